@@ -1,0 +1,79 @@
+#pragma once
+// Components attach to a GameObject. Behaviours add the lifecycle, in this order:
+// Awake (once, the first time the object is active), OnEnable, Start (before the first Update),
+// Update, LateUpdate, OnDisable, OnDestroy. Deactivating an object disables its behaviours and
+// stops their routines; destroying it also cancels their delayed calls and the tweens aimed at them.
+#include <functional>
+#include <string>
+
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/routine_scheduler.h"
+
+namespace engine {
+
+class GameObject;
+class RectTransform;
+class Engine;
+
+class Component : public Object {
+ public:
+  GameObject* gameObject() const { return game_object_; }
+  RectTransform& transform() const;
+  template <class T>
+  T* GetComponent() const;
+
+ protected:
+  GameObject* game_object_ = nullptr;
+
+ private:
+  friend class GameObject;
+};
+
+class Behaviour : public Component {
+ public:
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool isActiveAndEnabled() const;
+
+  // Timed steps. A routine cannot start on an inactive or disabled behaviour (it returns 0).
+  RoutineId StartRoutine(Routine routine);
+  void StopRoutine(RoutineId id);
+  void StopAllRoutines();
+
+  // Delayed calls by name.
+  void Invoke(std::string name, float delay, std::function<void()> call);
+  void InvokeRepeating(std::string name, float delay, float every, std::function<void()> call);
+  void CancelInvoke(const std::string& name);
+  void CancelInvoke();
+  bool IsInvoking(const std::string& name) const;
+  bool IsInvoking() const;
+
+  Engine& engine() const;
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class GameObject;
+  friend class Engine;
+  void Activate();    // the object became active in the hierarchy
+  void Deactivate();  // it stopped being so
+  void RunStart();
+  void Teardown();
+
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool live_ = false;  // OnEnable called without a matching OnDisable
+  bool destroyed_ = false;
+  size_t registry_index_ = 0;
+};
+
+}  // namespace engine

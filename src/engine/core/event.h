@@ -1,0 +1,93 @@
+#pragma once
+// Static events with subscription handles. A Subscription unsubscribes when it is destroyed,
+// so an owner that keeps its handle as a member can never leak a callback past its life.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class Subscription {
+ public:
+  Subscription() = default;
+  explicit Subscription(std::function<void()> cancel) : cancel_(std::move(cancel)) {}
+  Subscription(Subscription&& o) noexcept : cancel_(std::exchange(o.cancel_, nullptr)) {}
+  Subscription& operator=(Subscription&& o) noexcept {
+    if (this != &o) {
+      Reset();
+      cancel_ = std::exchange(o.cancel_, nullptr);
+    }
+    return *this;
+  }
+  Subscription(const Subscription&) = delete;
+  Subscription& operator=(const Subscription&) = delete;
+  ~Subscription() { Reset(); }
+
+  void Reset() {
+    if (cancel_) std::exchange(cancel_, nullptr)();
+  }
+  bool active() const { return static_cast<bool>(cancel_); }
+
+ private:
+  std::function<void()> cancel_;
+};
+
+template <class Signature>
+class Event;
+
+template <class... Args>
+class Event<void(Args...)> {
+ public:
+  using Handler = std::function<void(Args...)>;
+
+  [[nodiscard]] Subscription Subscribe(Handler handler) {
+    const uint64_t id = ++state_->next_id;
+    state_->slots.push_back({id, std::move(handler)});
+    std::weak_ptr<State> weak = state_;
+    return Subscription([weak, id] {
+      if (auto state = weak.lock()) state->Remove(id);
+    });
+  }
+
+  // Handlers added during an invocation run from the next invocation on;
+  // handlers removed during it are skipped from then on.
+  void Invoke(Args... args) const {
+    auto state = state_;  // keeps the slots alive if the event's owner goes away mid-call
+    ++state->depth;
+    const size_t count = state->slots.size();
+    for (size_t i = 0; i < count && i < state->slots.size(); ++i) {
+      if (state->slots[i].handler) state->slots[i].handler(args...);
+    }
+    if (--state->depth == 0) state->Compact();
+  }
+
+  size_t SubscriberCount() const {
+    size_t n = 0;
+    for (auto& s : state_->slots) n += s.handler ? 1 : 0;
+    return n;
+  }
+
+ private:
+  struct Slot {
+    uint64_t id;
+    Handler handler;
+  };
+  struct State {
+    std::vector<Slot> slots;
+    uint64_t next_id = 0;
+    int depth = 0;
+    void Remove(uint64_t id) {
+      for (auto& s : slots)
+        if (s.id == id) s.handler = nullptr;
+      if (depth == 0) Compact();
+    }
+    void Compact() {
+      std::erase_if(slots, [](const Slot& s) { return !s.handler; });
+    }
+  };
+  std::shared_ptr<State> state_ = std::make_shared<State>();
+};
+
+}  // namespace engine

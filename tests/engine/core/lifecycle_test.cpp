@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+#include <gmock/gmock.h>
+
+#include "engine/core/game_object.h"
+#include "engine/core/probe.h"
+#include "support/engine_fixture.h"
+
+using engine::GameObject;
+using testsupport::Log;
+using testsupport::Probe;
+using ::testing::ElementsAre;
+
+namespace {
+
+class LifecycleTest : public testsupport::EngineTest {};
+
+TEST_F(LifecycleTest, FirstFrameRunsStartBeforeUpdateAndLateUpdateAfter) {
+  Log log;
+  auto* a = GameObject::Create("a");
+  a->AddComponent<Probe>(log, "a");
+  EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable"));
+  log.clear();
+  Frame();
+  Frame();
+  EXPECT_THAT(log, ElementsAre("a.Start", "a.Update", "a.LateUpdate", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsFirstActiveAndRunsOnce) {
+  Log log;
+  auto* parent = GameObject::Create("parent");
+  parent->SetActive(false);
+  auto* child = GameObject::Create("child", parent);
+  child->AddComponent<Probe>(log, "c");
+  Frame();
+  EXPECT_TRUE(log.empty());
+  parent->SetActive(true);
+  parent->SetActive(false);
+  parent->SetActive(true);
+  EXPECT_THAT(log, ElementsAre("c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"));
+}
+
+TEST_F(LifecycleTest, NestedActivationChangesOnlyTouchObjectsWhoseHierarchyStateChanges) {
+  Log log;
+  auto* root = GameObject::Create("root");
+  auto* mid = GameObject::Create("mid", root);
+  auto* leaf = GameObject::Create("leaf", mid);
+  mid->AddComponent<Probe>(log, "mid");
+  leaf->AddComponent<Probe>(log, "leaf");
+  log.clear();
+
+  leaf->SetActive(false);  // leaf only
+  root->SetActive(false);  // mid goes; leaf is already inactive
+  leaf->SetActive(true);   // still inactive in the hierarchy: nothing
+  root->SetActive(true);   // both come back, parent first
+  EXPECT_THAT(log, ElementsAre("leaf.OnDisable", "mid.OnDisable", "mid.OnEnable", "leaf.OnEnable"));
+  EXPECT_TRUE(leaf->activeInHierarchy());
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndNoStartUntilEnabled) {
+  Log log;
+  auto* a = GameObject::Create("a");
+  auto* p = a->AddComponent<Probe>(log, "a");
+  p->SetEnabled(false);
+  Frame();
+  p->SetEnabled(true);
+  Frame();
+  EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable", "a.OnDisable", "a.OnEnable", "a.Start",
+                               "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndRunsOnDisableThenOnDestroy) {
+  Log log;
+  auto* root = GameObject::Create("root");
+  auto* child = GameObject::Create("child", root);
+  child->AddComponent<Probe>(log, "c");
+  engine::WeakRef<GameObject> ref(child);
+  Frame();
+  log.clear();
+
+  struct Killer : engine::Behaviour {
+    GameObject* target = nullptr;
+    void Update() override { GameObject::Destroy(target); }
+  };
+  auto* killer = GameObject::Create("killer")->AddComponent<Killer>();
+  killer->target = root;
+  Frame();
+  EXPECT_FALSE(ref);
+  EXPECT_THAT(log, ElementsAre("c.OnDisable", "c.OnDestroy"));
+  EXPECT_EQ(engine().activeScene()->FindRoot("root"), nullptr);
+}
+
+TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
+  Log log;
+  struct Spawner : engine::Behaviour {
+    Log* log = nullptr;
+    bool done = false;
+    void Update() override {
+      if (done) return;
+      done = true;
+      gameObject()->AddComponent<Probe>(*log, "n");
+    }
+  };
+  GameObject::Create("s")->AddComponent<Spawner>()->log = &log;
+  Frame();
+  EXPECT_THAT(log, ElementsAre("n.Awake", "n.OnEnable"));
+  Frame();
+  EXPECT_THAT(log, ElementsAre("n.Awake", "n.OnEnable", "n.Start", "n.Update", "n.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, FindObjectOfTypeSeesOnlyActiveEnabledBehaviours) {
+  Log log;
+  auto* a = GameObject::Create("a");
+  auto* p = a->AddComponent<Probe>(log, "a");
+  EXPECT_EQ(engine().FindObjectOfType<Probe>(), p);
+  a->SetActive(false);
+  EXPECT_EQ(engine().FindObjectOfType<Probe>(), nullptr);
+  EXPECT_EQ(GameObject::Find("a"), nullptr);
+  a->SetActive(true);
+  EXPECT_EQ(GameObject::Find("a"), a);
+}
+
+}  // namespace
