@@ -27,6 +27,9 @@ class EngineTest : public ::testing::Test {
     return driver_.RunUntil(done, limit);
   }
   void FastForward(bool on = true, float max_step = 0.5f) { driver_.SetFastForward(on, max_step); }
+  // Tears the engine down now (OnDestroy runs), e.g. from a derived fixture's destructor while
+  // the fixture's own members are still alive.
+  void DestroyEngine() { engine_.reset(); }
 
  private:
   std::unique_ptr<engine::Engine> engine_;

@@ -12,10 +12,13 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class LifecycleTest : public testsupport::EngineTest {};
+class LifecycleTest : public testsupport::EngineTest {
+ protected:
+  ~LifecycleTest() override { DestroyEngine(); }
+  Log log;
+};
 
 TEST_F(LifecycleTest, FirstFrameRunsStartBeforeUpdateAndLateUpdateAfter) {
-  Log log;
   auto* a = GameObject::Create("a");
   a->AddComponent<Probe>(log, "a");
   EXPECT_THAT(log, ElementsAre("a.Awake", "a.OnEnable"));
@@ -26,7 +29,6 @@ TEST_F(LifecycleTest, FirstFrameRunsStartBeforeUpdateAndLateUpdateAfter) {
 }
 
 TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsFirstActiveAndRunsOnce) {
-  Log log;
   auto* parent = GameObject::Create("parent");
   parent->SetActive(false);
   auto* child = GameObject::Create("child", parent);
@@ -40,7 +42,6 @@ TEST_F(LifecycleTest, AwakeWaitsUntilTheObjectIsFirstActiveAndRunsOnce) {
 }
 
 TEST_F(LifecycleTest, NestedActivationChangesOnlyTouchObjectsWhoseHierarchyStateChanges) {
-  Log log;
   auto* root = GameObject::Create("root");
   auto* mid = GameObject::Create("mid", root);
   auto* leaf = GameObject::Create("leaf", mid);
@@ -57,7 +58,6 @@ TEST_F(LifecycleTest, NestedActivationChangesOnlyTouchObjectsWhoseHierarchyState
 }
 
 TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndNoStartUntilEnabled) {
-  Log log;
   auto* a = GameObject::Create("a");
   auto* p = a->AddComponent<Probe>(log, "a");
   p->SetEnabled(false);
@@ -69,7 +69,6 @@ TEST_F(LifecycleTest, DisabledBehaviourGetsNoUpdateAndNoStartUntilEnabled) {
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndRunsOnDisableThenOnDestroy) {
-  Log log;
   auto* root = GameObject::Create("root");
   auto* child = GameObject::Create("child", root);
   child->AddComponent<Probe>(log, "c");
@@ -85,12 +84,12 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndRunsOnDisableThenOn
   killer->target = root;
   Frame();
   EXPECT_FALSE(ref);
-  EXPECT_THAT(log, ElementsAre("c.OnDisable", "c.OnDestroy"));
+  // c updated before the killer ran; once marked, it gets no LateUpdate and goes at frame end.
+  EXPECT_THAT(log, ElementsAre("c.Update", "c.OnDisable", "c.OnDestroy"));
   EXPECT_EQ(engine().activeScene()->FindRoot("root"), nullptr);
 }
 
 TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
-  Log log;
   struct Spawner : engine::Behaviour {
     Log* log = nullptr;
     bool done = false;
@@ -108,7 +107,6 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
 }
 
 TEST_F(LifecycleTest, FindObjectOfTypeSeesOnlyActiveEnabledBehaviours) {
-  Log log;
   auto* a = GameObject::Create("a");
   auto* p = a->AddComponent<Probe>(log, "a");
   EXPECT_EQ(engine().FindObjectOfType<Probe>(), p);

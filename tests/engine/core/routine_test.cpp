@@ -13,7 +13,11 @@ using ::testing::ElementsAre;
 
 namespace {
 
-class RoutineTest : public testsupport::EngineTest {};
+class RoutineTest : public testsupport::EngineTest {
+ protected:
+  ~RoutineTest() override { DestroyEngine(); }
+  Log log;
+};
 
 struct Host : engine::Behaviour {
   Log* log = nullptr;
@@ -28,7 +32,6 @@ Host* MakeHost(Log& log, const char* name = "host") {
 }
 
 TEST_F(RoutineTest, FrameOrderIsUpdateRoutinesInvokesTweensLateUpdateRenderEndOfFrame) {
-  Log log;
   Host* host = MakeHost(log);
   Frame();  // Start
   log.clear();
@@ -53,7 +56,6 @@ TEST_F(RoutineTest, FrameOrderIsUpdateRoutinesInvokesTweensLateUpdateRenderEndOf
 }
 
 TEST_F(RoutineTest, WaitsCountGameTimeAcrossFrames) {
-  Log log;
   Host* host = MakeHost(log);
   std::vector<double> stamps;
   host->StartRoutine([](std::vector<double>& s, engine::Engine& e) -> Routine {
@@ -74,7 +76,6 @@ TEST_F(RoutineTest, WaitsCountGameTimeAcrossFrames) {
 }
 
 TEST_F(RoutineTest, WaitUntilChecksFromTheNextFrameOn) {
-  Log log;
   Host* host = MakeHost(log);
   bool ready = true;
   int resumed_in_frame = -1;
@@ -88,7 +89,6 @@ TEST_F(RoutineTest, WaitUntilChecksFromTheNextFrameOn) {
 }
 
 TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheOuterGoesOn) {
-  Log log;
   Host* host = MakeHost(log);
   Log steps;
   auto inner = [](Log& s) -> Routine {
@@ -178,7 +178,6 @@ TEST_F(RoutineTest, RoutineCannotStartOnAnInactiveOwner) {
 }
 
 TEST_F(RoutineTest, DelayedCallsRunOnTimeCancelByNameAndDieWithTheirOwner) {
-  Log log;
   Host* host = MakeHost(log);
   Log calls;
   host->Invoke("a", 1, [&] { calls.push_back("a"); });
@@ -201,7 +200,6 @@ TEST_F(RoutineTest, DelayedCallsRunOnTimeCancelByNameAndDieWithTheirOwner) {
 }
 
 TEST_F(RoutineTest, RepeatingCallRunsUntilCancelled) {
-  Log log;
   Host* host = MakeHost(log);
   int n = 0;
   host->InvokeRepeating("tick", 0.5f, 1, [&] { ++n; });
@@ -213,7 +211,6 @@ TEST_F(RoutineTest, RepeatingCallRunsUntilCancelled) {
 }
 
 TEST_F(RoutineTest, FastForwardJumpsBetweenEventsInFewFrames) {
-  Log log;
   Host* host = MakeHost(log);
   int steps = 0;
   host->StartRoutine([](int& n) -> Routine {
@@ -230,7 +227,6 @@ TEST_F(RoutineTest, FastForwardJumpsBetweenEventsInFewFrames) {
 }
 
 TEST_F(RoutineTest, ExceptionInsideARoutineReachesTheFrameAndStopsOnlyThatRoutine) {
-  Log log;
   Host* host = MakeHost(log);
   host->StartRoutine([]() -> Routine {
     co_await engine::NextFrame();

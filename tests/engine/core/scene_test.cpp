@@ -20,6 +20,7 @@ class SceneTest : public testsupport::EngineTest {
     engine().RegisterScene("Game", [this] { GameObject::Create("game")->AddComponent<Probe>(log, "game"); });
     engine().RegisterScene("Hud", [this] { GameObject::Create("hud")->AddComponent<Probe>(log, "hud"); });
   }
+  ~SceneTest() override { DestroyEngine(); }
   Log log;
 };
 
