@@ -49,16 +49,21 @@ constexpr std::array<Ease, kEases.size()> kAll = [] {
   return all;
 }();
 
-// The In/Out/InOut families of the power curves differ only in the exponent.
+// The In/Out/InOut families of the power curves differ only in the exponent. Multiplying out
+// the small integer powers is several times faster than std::pow.
+float Power(float x, int n) {
+  float result = x;
+  for (int i = 1; i < n; ++i) result *= x;
+  return result;
+}
 float InPower(float t, int n) {
-  return std::pow(t, static_cast<float>(n));
+  return Power(t, n);
 }
 float OutPower(float t, int n) {
-  return 1 - std::pow(1 - t, static_cast<float>(n));
+  return 1 - Power(1 - t, n);
 }
 float InOutPower(float t, int n) {
-  const float p = static_cast<float>(n);
-  return t < 0.5f ? std::pow(2.f, p - 1) * std::pow(t, p) : 1 - std::pow(-2 * t + 2, p) / 2;
+  return t < 0.5f ? Power(2.f, n - 1) * Power(t, n) : 1 - Power(-2 * t + 2, n) / 2;
 }
 
 float OutBounce(float t) {

@@ -8,6 +8,7 @@
 // none.
 #include <functional>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/math.h"

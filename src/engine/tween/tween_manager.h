@@ -50,7 +50,8 @@ class TweenManager {
   // getter/setter must not be empty; duration >= 0 (0 lands on `end` on the first step).
   template <Tweenable T>
   Tween To(std::function<T()> getter, std::function<void(T)> setter, T end, float duration);
-  // A move from the current value through `waypoints`; Linear moves at constant speed.
+  // A move from the current value through `waypoints` at constant speed along the path. Eases
+  // that overshoot (Back, Elastic) are held at the path's ends rather than leaving it.
   Tween Path(std::function<Vec3()> getter, std::function<void(Vec3)> setter,
              std::vector<Vec3> waypoints, float duration, PathType type = PathType::Linear);
   // Calls `call` once, `delay` seconds from now (it is a tween's complete callback).

@@ -45,6 +45,7 @@ void TweenState::Advance(double dt) {
   const double progress =
       std::clamp((elapsed - static_cast<double>(loop) * duration) / duration, 0.0, 1.0);
   ApplyAt(loop, progress);
+  if (phase == Phase::Done) return;  // the setter itself killed or completed the tween
   FireUpdate();
 }
 

@@ -3,7 +3,9 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/tween/tween.h"
 #include "tween_test_support.h"
@@ -143,6 +145,23 @@ TEST_F(TweenCallbacks, CompletingItselfFromItsOwnCallbacksFiresCompleteOnce) {
   });
   tweens.Update(0.1f);
   EXPECT_EQ(counts.complete, 1);
+  EXPECT_EQ(x.value, 1.f);
+}
+
+TEST_F(TweenCallbacks, CompletingFromTheSetterEndsCleanly) {
+  Tween t;
+  std::vector<std::string> events;
+  t = TweenTo<float>([] { return 0.f; },
+                     [&](float v) {
+                       x.value = v;
+                       if (v > 0.4f) t.Complete();
+                     },
+                     1.f, 1.f)
+          .SetEase(Ease::Linear)
+          .OnUpdate([&] { events.push_back("update " + std::to_string(x.value)); })
+          .OnComplete([&] { events.push_back("complete"); });
+  StepFrames(tweens, 0.25f, 4);
+  EXPECT_EQ(events, (std::vector<std::string>{"update 0.250000", "update 1.000000", "complete"}));
   EXPECT_EQ(x.value, 1.f);
 }
 
