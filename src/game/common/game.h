@@ -1,0 +1,83 @@
+#pragma once
+// Game-wide static state: the UI state and its change event, the active page, the hand-over from
+// the title scene to the game scene, run-wide flags, level state, and shared constants.
+// Everything is per thread, like the engine, so a simulator can run one game per thread.
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/event.h"
+#include "engine/core/object.h"
+#include "game/common/ui_pages.h"
+
+namespace bluff {
+
+class UIScreen;
+class UIWindow;
+
+struct Game {
+  Game() = delete;
+
+  // --- constants -------------------------------------------------------------------------------
+  static constexpr std::string_view IntroScene = "IntroScene";
+  static constexpr std::string_view GameScene = "GameScene";
+  static constexpr std::string_view GameSceneHUD = "GameSceneHUD";
+  static constexpr std::string_view NonButtonChildTag = "NonButtonChild";
+  static constexpr std::string_view CurrencyCode = "CN";
+  static constexpr std::string_view PlayerXPKey = "playerXP";
+  static constexpr std::string_view GamesPlayedKey = "gamesPlayed";
+  static constexpr std::string_view FacebookIDKey = "facebookID";
+  static constexpr std::string_view AchievementsKey = "achievements";
+  static constexpr std::string_view WeeklyLeaderboard = "WeeklyLeaderboard";
+  static constexpr std::string_view HighScoreLeaderboard = "HighScoreLeaderboard";
+
+  // --- the title scene's choice, read by the game scene's match set-up --------------------------
+  static inline thread_local bool FindOnlineMatch = false;  // a random online table
+  static inline thread_local bool PlayWithBots = false;     // offline against computer players
+  static inline thread_local bool PlayWithFriends = false;  // a private online table
+  static inline thread_local int NoOfPlayers = 2;           // seats: 2, 3 or 4
+  static inline thread_local int BetAmtForGame = 50;        // coin stake of the table
+  static inline thread_local std::string roomName;          // the private room's name
+
+  // --- UI state --------------------------------------------------------------------------------
+  static UIScreens uiScreen() { return _uiScreen; }
+  static UIScreens prevUIScreen() { return _prevUIScreen; }
+  // The current state becomes the previous one, then subscribers hear of the new state.
+  static void SetUIState(UIScreens state);
+  static inline thread_local engine::Event<void(UIScreens)> onUIStateChangedEvent;
+  static inline thread_local bool tweeningUI = false;  // a page is animating
+  static inline thread_local engine::WeakRef<UIScreen> activeScreen;
+  static inline thread_local engine::WeakRef<UIWindow> activeWindow;
+
+  // --- events ----------------------------------------------------------------------------------
+  static inline thread_local engine::Event<void(const std::string&)> onGameNotificationEvent;
+  static inline thread_local engine::Event<void(const std::string& sender,
+                                                const std::string& message)>
+      onMessageRecievedEvent;
+
+  // --- run-wide flags --------------------------------------------------------------------------
+  static inline thread_local bool didShowRateUsDialog = false;
+  static inline thread_local bool modifyUIWhilePlaying = false;
+  static inline thread_local bool useGameSkinCleaner = false;  // forces configuration 0
+  static inline thread_local bool showedPebbleAds = false;     // cross-promotion handled this run
+
+  // --- level state -----------------------------------------------------------------------------
+  static inline thread_local int curLevel = 0;
+  static inline thread_local int prevLevel = 0;  // 0: not yet known in this run
+  static inline thread_local float normalizedXP = 0;
+
+  // --- reachability ----------------------------------------------------------------------------
+  // The platform installs its reachability check; without one the network counts as reachable,
+  // and every remote call still handles its own failure.
+  static inline thread_local std::function<bool()> reachabilityProbe;
+  static bool isConnectedToInternet() { return reachabilityProbe ? reachabilityProbe() : true; }
+
+  // Back to the values of a fresh start (a new run, or between tests on one thread).
+  static void ResetForNewRun();
+
+ private:
+  static inline thread_local UIScreens _uiScreen = UIScreens::SplashScreen;
+  static inline thread_local UIScreens _prevUIScreen = UIScreens::SplashScreen;
+};
+
+}  // namespace bluff
