@@ -1,0 +1,42 @@
+#include "engine/ui/draw_order.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/scene.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
+
+namespace engine {
+
+namespace {
+
+void Visit(GameObject& object, std::optional<Rect> clip, const GraphicVisitor& visit) {
+  if (!object.activeInHierarchy() || object.pendingDestroy()) return;
+  // Indices: a visitor may add components (a renderer caching glyphs, say).
+  for (size_t i = 0; i < object.components().size(); ++i) {
+    auto* graphic = dynamic_cast<Graphic*>(object.components()[i].get());
+    if (graphic && graphic->isActiveAndEnabled()) visit(*graphic, clip);
+  }
+  if (ActiveMask(object)) {
+    const Rect own = object.transform().WorldRect();
+    clip = clip ? Intersect(*clip, own) : own;
+  }
+  for (size_t i = 0; i < object.childCount(); ++i) Visit(*object.GetChild(i), clip, visit);
+}
+
+}  // namespace
+
+Rect Intersect(const Rect& a, const Rect& b) {
+  const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+  const float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void ForEachGraphicInDrawOrder(const Engine& engine, const GraphicVisitor& visit) {
+  for (auto& scene : engine.scenes())
+    for (size_t i = 0; i < scene->rootCount(); ++i) Visit(*scene->GetRoot(i), std::nullopt, visit);
+}
+
+}  // namespace engine

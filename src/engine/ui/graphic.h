@@ -1,0 +1,18 @@
+#pragma once
+// Something drawn on the canvas: a coloured rectangle of its RectTransform. Graphics are what the
+// event system ray-casts against; raycastTarget = false lets pointers pass through.
+#include "engine/core/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+class Graphic : public Behaviour {
+ public:
+  Color color = Color::White();
+  bool raycastTarget = true;
+
+  // Whether a canvas point lies on this graphic. Rotation is ignored: UI hit areas are upright.
+  virtual bool ContainsPoint(Vec2 canvas_point) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#include "engine/ui/mask.h"
+
+#include "engine/core/game_object.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+const Mask* ActiveMask(const GameObject& object) {
+  for (auto& c : object.components())
+    if (auto* mask = dynamic_cast<const Mask*>(c.get()); mask && mask->isActiveAndEnabled())
+      return mask;
+  return nullptr;
+}
+
+bool IsHiddenMaskGraphic(const Graphic& graphic) {
+  const Mask* mask = ActiveMask(*graphic.gameObject());
+  return mask && !mask->showMaskGraphic;
+}
+
+}  // namespace engine
