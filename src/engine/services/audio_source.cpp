@@ -4,15 +4,29 @@
 
 namespace engine {
 
+namespace {
+// The source whose clip is the music track of this thread's game.
+thread_local const AudioSource* music_owner = nullptr;
+}  // namespace
+
+bool AudioSource::OwnsMusic() const {
+  return music_owner == this;
+}
+
+// Leaves no dangling owner even if the source goes without its OnDestroy.
+AudioSource::~AudioSource() {
+  if (OwnsMusic()) music_owner = nullptr;
+}
+
 void AudioSource::SetVolume(float volume) {
   volume_ = ClampVolume(volume);
-  if (owns_music_ && AudioBackend::Current())
+  if (OwnsMusic() && AudioBackend::Current())
     AudioBackend::Current()->SetMusicTrackVolume(TrackVolume());
 }
 
 void AudioSource::SetMute(bool mute) {
   mute_ = mute;
-  if (owns_music_ && AudioBackend::Current())
+  if (OwnsMusic() && AudioBackend::Current())
     AudioBackend::Current()->SetMusicTrackVolume(TrackVolume());
 }
 
@@ -22,7 +36,7 @@ void AudioSource::Play() {
   started_at_ = engine().time();
   AudioBackend* backend = AudioBackend::Current();
   if (channel_ == AudioChannel::Music) {
-    owns_music_ = true;
+    music_owner = this;
     if (backend) backend->PlayMusic(*clip_, loop_, TrackVolume());
   } else if (backend && !mute_) {
     backend->PlayEffect(*clip_, volume_);
@@ -30,9 +44,10 @@ void AudioSource::Play() {
 }
 
 void AudioSource::Stop() {
-  if (owns_music_)
+  if (OwnsMusic()) {
     if (AudioBackend* backend = AudioBackend::Current()) backend->StopMusic();
-  owns_music_ = false;
+    music_owner = nullptr;
+  }
   started_at_.reset();
 }
 
@@ -44,6 +59,7 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volume_scale) {
 
 bool AudioSource::isPlaying() const {
   if (!started_at_ || !clip_) return false;
+  if (channel_ == AudioChannel::Music && !OwnsMusic()) return false;
   if (loop_ && channel_ == AudioChannel::Music) return true;
   return engine().time() < *started_at_ + clip_->length;
 }

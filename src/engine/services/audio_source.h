@@ -3,6 +3,7 @@
 // channel owns the single music track while it plays (and `loop` repeats it); a source on the
 // effects channel fires its clip as an effect (effects do not loop). Disabling or destroying the
 // source stops it. A muted source keeps "playing" silently, so unmuting music resumes it.
+// Playing music on one source takes the track from any other: that one stops playing.
 #include <optional>
 
 #include "engine/core/component.h"
@@ -14,6 +15,8 @@ enum class AudioChannel { Effects, Music };
 
 class AudioSource : public Behaviour {
  public:
+  ~AudioSource() override;
+
   const std::optional<AudioClip>& clip() const { return clip_; }
   void SetClip(AudioClip clip) { clip_ = std::move(clip); }
   float volume() const { return volume_; }
@@ -34,9 +37,12 @@ class AudioSource : public Behaviour {
 
  protected:
   void OnDisable() override { Stop(); }
+  void OnDestroy() override { Stop(); }
 
  private:
   float TrackVolume() const { return mute_ ? 0.f : volume_; }
+  // Whether the music track is still this source's (another music source may have taken it).
+  bool OwnsMusic() const;
 
   std::optional<AudioClip> clip_;
   float volume_ = 1;
@@ -44,7 +50,6 @@ class AudioSource : public Behaviour {
   bool loop_ = false;
   AudioChannel channel_ = AudioChannel::Effects;
   std::optional<double> started_at_;  // engine time of the last Play()
-  bool owns_music_ = false;
 };
 
 }  // namespace engine

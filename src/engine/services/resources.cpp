@@ -2,12 +2,29 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "engine/services/file_util.h"
 
 namespace engine {
 namespace fs = std::filesystem;
+
+namespace {
+
+// Whether `file`, with symbolic links followed, still lies inside `root`.
+bool StaysInside(const fs::path& root, const fs::path& file) {
+  std::error_code ec;
+  const fs::path real_root = fs::canonical(root, ec);
+  if (ec) return false;
+  const fs::path real_file = fs::canonical(file, ec);
+  if (ec) return false;
+  auto [root_end, file_it] =
+      std::mismatch(real_root.begin(), real_root.end(), real_file.begin(), real_file.end());
+  return root_end == real_root.end();
+}
+
+}  // namespace
 
 const std::vector<std::string>& Resources::DefaultExtensions() {
   static const std::vector<std::string> extensions = {".json", ".txt", ".png", ".jpg",
@@ -68,12 +85,18 @@ std::optional<fs::path> Resources::Resolve(std::string_view path) const {
     return std::nullopt;
   }
   const fs::path base = root_ / fs::path(std::string(path));
-  std::error_code ec;
-  if (fs::is_regular_file(base, ec)) return base;
+  auto accept = [&](const fs::path& candidate) {
+    std::error_code ec;
+    if (!fs::is_regular_file(candidate, ec)) return false;
+    if (StaysInside(root_, candidate)) return true;
+    spdlog::warn("resources: '{}' leads outside the assets root", path);
+    return false;
+  };
+  if (accept(base)) return base;
   for (const std::string& extension : extensions_) {
     fs::path candidate = base;
     candidate += extension;
-    if (fs::is_regular_file(candidate, ec)) return candidate;
+    if (accept(candidate)) return candidate;
   }
   return std::nullopt;
 }

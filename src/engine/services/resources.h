@@ -1,7 +1,8 @@
 #pragma once
 // Resources by path relative to the assets root, e.g. "FX/ButtonTap" finds FX/ButtonTap.wav.
 // A path is tried as given, then with each extension of the list in order. Paths are relative,
-// '/'-separated and may not contain "..", so nothing outside the root can be reached.
+// '/'-separated and may not contain "..", and a symbolic link that leads out of the root is
+// not followed, so nothing outside the root can be reached.
 // In-memory text resources can be registered (they win over files); lookups are thread-safe.
 #include <cstddef>
 #include <filesystem>

@@ -109,6 +109,32 @@ TEST_F(AudioTest, AMusicSourceOwnsTheTrackUntilStoppedOrDisabled) {
   EXPECT_FALSE(source->isPlaying());
 }
 
+TEST_F(AudioTest, AnotherMusicSourceTakesTheTrackAndTheFirstCannotStopIt) {
+  auto* title = NewSource(kTheme, AudioChannel::Music);
+  title->SetLoop(true);
+  auto* table = NewSource(AudioClip{"Table", "Music/Table", 60.f}, AudioChannel::Music);
+  table->SetLoop(true);
+  title->Play();
+  table->Play();
+  EXPECT_FALSE(title->isPlaying());
+  EXPECT_TRUE(table->isPlaying());
+
+  title->Stop();
+  title->SetVolume(0.f);
+  GameObject::Destroy(title->gameObject());
+  ASSERT_TRUE(audio_.music());
+  EXPECT_EQ(audio_.music()->clip, "Table");
+  EXPECT_THAT(audio_.audibleMusicVolume(), FloatEq(1.f));
+}
+
+TEST_F(AudioTest, DestroyingTheMusicSourceStopsTheMusic) {
+  auto* source = NewSource(kTheme, AudioChannel::Music);
+  source->Play();
+  GameObject::Destroy(source->gameObject());
+  Frame();
+  EXPECT_FALSE(audio_.music());
+}
+
 TEST_F(AudioTest, ANonLoopingClipPlaysForItsLength) {
   auto* source = NewSource(kTap);
   source->Play();

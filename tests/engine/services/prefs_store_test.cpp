@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/services/temp_dir.h"
 
@@ -202,13 +204,36 @@ TEST_F(PrefsStoreTest, ADirectoryInPlaceOfTheFileIsMovedAside) {
   EXPECT_EQ(dir_.Entries().size(), 2u);  // prefs.json and the moved directory
 }
 
+// Loads `file` in this process, or, when running as root (which reads every file), in a child
+// process that has dropped to an unprivileged user. Nothing if no such user can be had.
+std::optional<PrefsStore::LoadResult> LoadWithoutPrivileges(const std::filesystem::path& file) {
+  if (::geteuid() != 0) return PrefsStore(file).Load();
+  constexpr uid_t kNobody = 65534;
+  constexpr int kNoUser = 100;
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0) ::_exit(kNoUser);
+    PrefsStore store(file);
+    const auto result = store.Load();
+    ::_exit(store.size() == 0 ? static_cast<int>(result) : kNoUser + 1);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) == kNoUser) return std::nullopt;
+  return static_cast<PrefsStore::LoadResult>(WEXITSTATUS(status));
+}
+
 TEST_F(PrefsStoreTest, AnUnreadableFileIsMovedAside) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   dir_.Write("prefs.json", R"({"version": 1})");
   std::filesystem::permissions(file_, std::filesystem::perms::none);
-  PrefsStore store(file_);
-  EXPECT_EQ(store.Load(), PrefsStore::LoadResult::MovedAside);
+  std::filesystem::permissions(dir_.path(), std::filesystem::perms::all);
+  const auto result = LoadWithoutPrivileges(file_);
+  if (!result) GTEST_SKIP() << "no unprivileged user to read as";
+  EXPECT_EQ(*result, PrefsStore::LoadResult::MovedAside);
   EXPECT_FALSE(std::filesystem::exists(file_));
+  auto entries = dir_.Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_THAT(entries[0], StartsWith("prefs.json.corrupt-"));
 }
 
 TEST_F(PrefsStoreTest, DamageFoundTwiceInOneSecondKeepsBothCopies) {

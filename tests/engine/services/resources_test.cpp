@@ -60,6 +60,13 @@ TEST_F(ResourcesTest, PathsThatCouldLeaveTheRootAreRefused) {
   EXPECT_TRUE(Resources::IsValidPath("a..b/c"));  // dots inside a name are fine
 }
 
+TEST_F(ResourcesTest, ASymbolicLinkOutOfTheRootIsNotFollowed) {
+  fs::create_symlink(dir_ / "game" / "secret.txt", Root() / "FX" / "Leak.txt");
+  fs::create_symlink(Root() / "FX" / "Deal.wav", Root() / "FX" / "Alias.wav");
+  EXPECT_EQ(resources_.LoadText("FX/Leak.txt"), std::nullopt);
+  EXPECT_EQ(resources_.LoadText("FX/Alias"), "wav bytes");  // links inside the root are fine
+}
+
 TEST_F(ResourcesTest, RegisteredTextWinsOverFilesAndIsCheckedToo) {
   resources_.RegisterText("config/game", R"({"title": "Test"})");
   resources_.RegisterText("only/in/memory", "hello");
