@@ -2,11 +2,13 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <optional>
 
@@ -132,6 +134,30 @@ TEST_F(PrefsStoreTest, AFailedSaveReportsFalseAndKeepsValuesAndTheOldFile) {
   EXPECT_FALSE(store.Save());
   EXPECT_EQ(store.GetInt("x"), 1);
   EXPECT_EQ(ReadFile(dir_ / "blocked"), "not a folder");
+}
+
+TEST_F(PrefsStoreTest, ASaveThatFailsHalfwayLeavesTheOldFileWholeAndNoTempFile) {
+  PrefsStore store(file_);
+  store.SetString("Name", "old");
+  ASSERT_TRUE(store.Save());
+  const std::string old_file = ReadFile(file_);
+
+  // A child process whose files may not grow past a few bytes: the write of the new, larger
+  // contents fails partway through.
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{16, 16};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+    store.SetString("Name", std::string(4096, 'n'));
+    ::_exit(store.Save() ? 1 : 0);
+  }
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "the save should have failed";
+  EXPECT_EQ(ReadFile(file_), old_file);
+  EXPECT_THAT(dir_.Entries(), ElementsAre("prefs.json"));
 }
 
 TEST_F(PrefsStoreTest, NonFiniteFloatsAreRefusedSoTheFileStaysReadable) {
