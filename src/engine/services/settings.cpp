@@ -8,6 +8,7 @@
 
 #include "engine/services/data_paths.h"
 #include "engine/services/file_util.h"
+#include "engine/services/logging.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -19,9 +20,6 @@ namespace {
 struct BadValue : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-constexpr std::array<std::string_view, 7> kLogLevels = {"trace", "debug",    "info", "warn",
-                                                        "error", "critical", "off"};
 
 struct TextField {
   std::string_view key;
@@ -64,7 +62,7 @@ std::string CheckedProfile(std::string value) {
 }
 
 std::string CheckedLogLevel(std::string value) {
-  if (std::find(kLogLevels.begin(), kLogLevels.end(), value) == kLogLevels.end())
+  if (!ParseLogLevel(value))
     throw BadValue("'" + value +
                    "' is not a log level (trace, debug, info, warn, error, critical, off)");
   return value;
