@@ -4,6 +4,8 @@
 # The loop is rendered three times through the reverb and the middle pass is kept,
 # so the reverb tail that wraps around from the end is already in the start: it loops seamlessly.
 set -euo pipefail
+# Repeatable noise, so regenerating gives the same files.
+export SOX_OPTS="-R"
 cd "$(dirname "$0")/.."
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT

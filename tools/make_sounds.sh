@@ -2,6 +2,8 @@
 # Synthesises the interface effects into assets/FX/<AudioClips member>.wav with sox.
 # Pitches are written as semitones from A4 ("%3" is C5), which sox's synth understands.
 set -eu
+# Repeatable noise, so regenerating gives the same files.
+export SOX_OPTS="-R"
 cd "$(dirname "$0")/.."
 OUT=assets/FX
 TMP=$(mktemp -d)
@@ -76,7 +78,7 @@ sox -n $FMT "$TMP/wt.wav" synth 0.32 sine 220-520 fade q 0.1 0.32 0.2 gain -22
 sox -m "$TMP/wh.wav" "$TMP/wt.wav" "$OUT/Slide.wav" norm -5
 
 # Table sounds beyond the effect list: a card flick, a shuffle and a timer tick.
-sox -n $FMT "$TMP/f.wav" synth 0.045 whitenoise highpass 1800 fade q 0.001 0.045 0.04
+sox -n $FMT "$TMP/f.wav" synth 0.045 whitenoise gain -8 highpass 1800 fade q 0.001 0.045 0.04
 sox "$TMP/f.wav" "$OUT/CardFlick.wav" norm -4
 parts=""
 for k in 0 1 2 3 4 5 6 7 8 9 10 11 12 13; do

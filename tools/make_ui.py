@@ -165,7 +165,7 @@ def pill(w, h, fill, opacity, stroke="#ffffff", sop=0.2):
     return svg_doc(w, h, body)
 
 
-def claim_marker(w=230, h=96):
+def claim_marker(w=260, h=96):
     # a speech bubble with a gold medallion on its right for the claimed rank
     defs = lin_grad("b", [(0, "#ffffff"), (1, "#e9eef7")]) + lin_grad("m", [(0, "#ffe58a"), (1, "#e0a824")]) \
         + shadow_filter("s", dy=3, blur=2.5, opacity=0.4)
