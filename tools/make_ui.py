@@ -359,6 +359,47 @@ def logo():
     return svg_doc(520, 240, body, defs)
 
 
+def wheel(sectors=8, size=512):
+    c = size / 2
+    r = c - 22
+    colours = ["#ff5252", "#ffd740", "#40c4ff", "#69f0ae", "#e040fb", "#ff9100", "#536dfe", "#ff4081"]
+    defs = lin_grad("rim", [(0, "#fff3b0"), (0.5, "#f4c542"), (1, "#b07818")], 0, 0, 1, 1) + shadow_filter("s", dy=6, blur=5)
+    body = f'<g filter="url(#s)"><circle cx="{c}" cy="{c}" r="{c-6}" fill="url(#rim)" stroke="#8a5a0c" stroke-width="4"/></g>'
+    for k in range(sectors):
+        a1 = 2 * math.pi * k / sectors - math.pi / 2 - math.pi / sectors
+        a2 = a1 + 2 * math.pi / sectors
+        x1, y1 = c + r * math.cos(a1), c + r * math.sin(a1)
+        x2, y2 = c + r * math.cos(a2), c + r * math.sin(a2)
+        body += (f'<path d="M{c},{c} L{x1:.1f},{y1:.1f} A{r},{r} 0 0 1 {x2:.1f},{y2:.1f} Z" '
+                 f'fill="{colours[k % len(colours)]}" stroke="#ffffff" stroke-width="4"/>')
+    body += f'<circle cx="{c}" cy="{c}" r="{r}" fill="none" stroke="#ffffff" stroke-opacity="0.5" stroke-width="3"/>'
+    for k in range(sectors * 2):
+        a = 2 * math.pi * k / (sectors * 2) - math.pi / 2
+        body += f'<circle cx="{c + (c - 14) * math.cos(a):.1f}" cy="{c + (c - 14) * math.sin(a):.1f}" r="5" fill="#fffbe0"/>'
+    body += (f'<circle cx="{c}" cy="{c}" r="46" fill="url(#rim)" stroke="#8a5a0c" stroke-width="4"/>'
+             + suit_centered("spade", c, c, 48, fill="#8a5a0c"))
+    return svg_doc(size, size, body, defs)
+
+
+def wheel_pointer():
+    defs = lin_grad("p", [(0, "#ff8a80"), (1, "#c62828")]) + shadow_filter("s", dy=3, blur=2)
+    body = ('<g filter="url(#s)"><path d="M40,116 L10,40 A32,32 0 1 1 70,40 Z" fill="url(#p)" stroke="#7a1c14" stroke-width="4" stroke-linejoin="round"/></g>'
+            '<circle cx="40" cy="34" r="12" fill="#fff6c8" stroke="#7a1c14" stroke-width="3"/>')
+    return svg_doc(80, 124, body, defs)
+
+
+def trophy():
+    defs = lin_grad("g", [(0, "#fff3b0"), (0.5, "#f4c542"), (1, "#b07818")], 0, 0, 1, 1) + shadow_filter("s", dy=3, blur=2)
+    body = ('<g filter="url(#s)">'
+            '<path d="M30,22 Q4,22 8,44 Q12,64 38,66" fill="none" stroke="#c9972a" stroke-width="8"/>'
+            '<path d="M98,22 Q124,22 120,44 Q116,64 90,66" fill="none" stroke="#c9972a" stroke-width="8"/>'
+            '<path d="M28,12 L100,12 L98,40 Q94,78 64,84 Q34,78 30,40 Z" fill="url(#g)" stroke="#8a5a0c" stroke-width="4"/>'
+            '<rect x="56" y="82" width="16" height="18" fill="#c9972a"/>'
+            '<rect x="34" y="98" width="60" height="20" rx="5" fill="#7a4a1a" stroke="#4d2a0a" stroke-width="3"/></g>'
+            + suit_centered("spade", 64, 42, 30, fill="#fff6c8"))
+    return svg_doc(128, 128, body, defs)
+
+
 def main():
     for c in ("green", "red", "blue", "yellow", "grey", "purple", "orange"):
         render(button(c), f"UI/button_{c}.png")
@@ -405,6 +446,9 @@ def main():
     render(bar(True), "UI/bar_fill.png")
     render(centre_label_bg(), "UI/center_label_bg.png")
     render(logo(), "UI/logo.png")
+    render(wheel(), "UI/wheel.png", 400, 400)
+    render(wheel_pointer(), "UI/wheel_pointer.png", 60, 93)
+    render(trophy(), "UI/trophy.png", 96, 96)
 
 
 if __name__ == "__main__":
