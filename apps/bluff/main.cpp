@@ -1,0 +1,40 @@
+// bluff: the game.
+#include <CLI/CLI.hpp>
+
+#include "game_app.h"
+
+int main(int argc, char** argv) {
+  bluff::AppOptions options;
+  CLI::App app{"Bluff, a card game of bluffing for two to four seats."};
+  app.set_version_flag("--version", "0.1.0");
+
+  std::string profile, rooms, backend, log_level, data_dir;
+  bool offline = false;
+  app.add_flag("--headless", options.headless, "Run without a window: boot, then exit");
+  app.add_option("--profile", profile,
+                 "Local profile: its own data folder and device id (env BLUFF_PROFILE)");
+  app.add_option("--data-dir", data_dir, "Data folder, replacing the profile's (env BLUFF_DATA_DIR)");
+  app.add_option("--rooms", rooms, "Room service address host:port (env BLUFF_ROOMS)");
+  app.add_option("--backend", backend, "Backend base address (env BLUFF_BACKEND)");
+  app.add_flag("--offline", offline, "Never use the network (env BLUFF_OFFLINE)");
+  app.add_option("--log-level", log_level,
+                 "trace, debug, info, warn, error, critical or off (env BLUFF_LOG_LEVEL)");
+  app.add_option("--seats", options.seats, "Open an offline table with this many seats")
+      ->check(CLI::Range(2, 4));
+  app.add_option("--stake", options.stake, "Coin stake of that table")->check(CLI::PositiveNumber);
+  app.add_option("--frames", options.frames, "Quit after this many frames (0: run until closed)")
+      ->check(CLI::NonNegativeNumber);
+  app.add_option("--screenshot", options.screenshot,
+                 "Save the last frame as a PNG (with --frames)");
+  app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
+  app.add_flag("--software", options.software_renderer, "Use the software renderer");
+  CLI11_PARSE(app, argc, argv);
+
+  if (!profile.empty()) options.settings.profile = profile;
+  if (!data_dir.empty()) options.settings.data_dir = data_dir;
+  if (!rooms.empty()) options.settings.rooms = rooms;
+  if (!backend.empty()) options.settings.backend = backend;
+  if (offline) options.settings.offline = true;
+  if (!log_level.empty()) options.settings.log_level = log_level;
+  return bluff::RunGameApp(options);
+}
