@@ -119,10 +119,14 @@ def icon_button(name):
 
 
 def icon_alone(name):
-    g = glyph(name).replace('fill="#1d5aa8"', 'fill="none"').replace('stroke="#1d5aa8"', 'stroke="none"')
+    g = glyph(name)
     defs = shadow_filter("s", dy=3, blur=2, opacity=0.35).replace(
         'x="-30%" y="-30%" width="160%" height="160%"',
         'filterUnits="userSpaceOnUse" x="-10" y="-10" width="120" height="120"')
+    if "#1d5aa8" in g:
+        # details drawn in the button colour become holes in the lone glyph
+        defs += f'<mask id="m">{g.replace("#1d5aa8", "#000000")}</mask>'
+        g = '<rect width="100" height="100" fill="#ffffff" mask="url(#m)"/>'
     return svg_doc(100, 100, f'<g filter="url(#s)" transform="translate(6,6) scale(0.88)">{g}</g>', defs)
 
 
