@@ -48,6 +48,7 @@ class EventSystem {
   void QueuePointerDown(Vec2 position, int pointerId = 0);
   void QueuePointerUp(Vec2 position, int pointerId = 0);
   void QueuePointerMove(Vec2 position, int pointerId = 0);
+  // Wheel steps: y > 0 rolled away from the user, x > 0 to the right.
   void QueueScroll(Vec2 position, Vec2 delta);
   void QueueKeyDown(Key key);
   void QueueKeyUp(Key key);
