@@ -1,0 +1,387 @@
+#include "rooms/client/client.h"
+
+#include <algorithm>
+
+#include "rooms/client/client_connection.h"
+
+namespace rooms {
+
+const char* ToString(DisconnectCause cause) {
+  switch (cause) {
+    case DisconnectCause::kConnectFailed:
+      return "connect failed";
+    case DisconnectCause::kHandshakeTimeout:
+      return "handshake time-out";
+    case DisconnectCause::kServerClosed:
+      return "closed by the server";
+    case DisconnectCause::kNetworkError:
+      return "network error";
+    case DisconnectCause::kServerTimeout:
+      return "server time-out";
+    case DisconnectCause::kBackgroundTimeout:
+      return "background time-out";
+    case DisconnectCause::kProtocolError:
+      return "protocol error";
+    case DisconnectCause::kClientOverloaded:
+      return "client overloaded";
+  }
+  return "unknown";
+}
+
+namespace {
+
+Player FromWire(const wire::Player& player) {
+  return Player{player.actor(), player.nick_name()};
+}
+
+wire::Target ToWire(Target target) {
+  switch (target) {
+    case Target::kOthers:
+      return wire::TARGET_OTHERS;
+    case Target::kMaster:
+      return wire::TARGET_MASTER;
+    case Target::kAll:
+      break;
+  }
+  return wire::TARGET_ALL;
+}
+
+}  // namespace
+
+Client::Client(ClientSettings settings, std::shared_ptr<NetworkThread> network)
+    : settings_(std::move(settings)),
+      network_(network ? std::move(network) : std::make_shared<NetworkThread>()),
+      inbox_(std::make_shared<Inbox>(settings_.max_pending_events)) {}
+
+Client::~Client() {
+  Disconnect();
+}
+
+void Client::RegisterCall(std::string method, CallHandler handler) {
+  handlers_[std::move(method)] = std::move(handler);
+}
+
+bool Client::Connect() {
+  if (state_ != State::kDisconnected) return false;
+  ++generation_;
+  connection_ = std::make_shared<ClientConnection>(network_->io(), settings_, generation_, inbox_);
+  state_ = State::kConnecting;
+  connection_->Start();
+  if (background_) connection_->SetBackground(true, settings_.background_timeout);
+  return true;
+}
+
+void Client::Disconnect() {
+  if (connection_) connection_->Close();
+  connection_.reset();
+  ++generation_;  // whatever the old connection still delivers is dropped
+  state_ = State::kDisconnected;
+  ResetRoom();
+}
+
+void Client::ResetRoom() {
+  room_ = RoomView{};
+  actor_ = 0;
+}
+
+const Player* Client::FindPlayer(int actor) const {
+  if (!InRoom()) return nullptr;
+  const auto it = std::find_if(room_.players.begin(), room_.players.end(),
+                               [actor](const Player& p) { return p.actor == actor; });
+  return it == room_.players.end() ? nullptr : &*it;
+}
+
+const Player* Client::NextPlayer(int actor) const {
+  if (!InRoom() || room_.players.size() < 2) return nullptr;
+  const auto it = std::find_if(room_.players.begin(), room_.players.end(),
+                               [actor](const Player& p) { return p.actor == actor; });
+  if (it == room_.players.end()) return nullptr;
+  const auto next = std::next(it);
+  return next == room_.players.end() ? &room_.players.front() : &*next;
+}
+
+std::chrono::microseconds Client::round_trip() const {
+  return connection_ ? connection_->round_trip() : std::chrono::microseconds(0);
+}
+
+bool Client::SendRequest(const wire::ClientMessage& message) {
+  return connection_ &&
+         connection_->Send(std::make_shared<const std::string>(EncodeFrame(message)));
+}
+
+bool Client::JoinRandomRoom(const RandomJoinFilter& filter) {
+  if (state_ != State::kInLobby) return false;
+  wire::ClientMessage message;
+  auto& request = *message.mutable_join_random();
+  for (const auto& [key, value] : filter.expected_properties) {
+    (*request.mutable_expected_properties())[key] = value;
+  }
+  request.set_expected_max_players(filter.expected_max_players);
+  if (!SendRequest(message)) return false;
+  state_ = State::kJoining;
+  return true;
+}
+
+bool Client::CreateRoom(const std::string& name, const RoomOptions& options) {
+  if (state_ != State::kInLobby) return false;
+  wire::ClientMessage message;
+  auto& request = *message.mutable_create_room();
+  request.set_name(name);
+  request.set_max_players(options.max_players);
+  for (const auto& [key, value] : options.properties) {
+    rooms::ToWire(value, (*request.mutable_properties())[key]);
+  }
+  for (const auto& key : options.lobby_keys) request.add_lobby_keys(key);
+  request.set_closed(!options.open);
+  request.set_hidden(!options.visible);
+  if (!SendRequest(message)) return false;
+  state_ = State::kJoining;
+  return true;
+}
+
+bool Client::JoinRoom(const std::string& name) {
+  if (state_ != State::kInLobby) return false;
+  wire::ClientMessage message;
+  message.mutable_join_room()->set_name(name);
+  if (!SendRequest(message)) return false;
+  state_ = State::kJoining;
+  return true;
+}
+
+bool Client::LeaveRoom() {
+  if (state_ != State::kInRoom) return false;
+  wire::ClientMessage message;
+  message.mutable_leave_room();
+  if (!SendRequest(message)) return false;
+  state_ = State::kLeaving;
+  ResetRoom();
+  return true;
+}
+
+bool Client::RequestRoomList() {
+  if (!IsConnected()) return false;
+  wire::ClientMessage message;
+  message.mutable_list_rooms();
+  return SendRequest(message);
+}
+
+void Client::SetNickName(const std::string& nick) {
+  settings_.nick_name = nick;
+  for (auto& player : room_.players) {
+    if (player.actor == actor_) player.nick_name = nick;
+  }
+  if (!IsConnected()) return;  // the handshake carries it
+  wire::ClientMessage message;
+  message.mutable_set_nick_name()->set_nick_name(nick);
+  SendRequest(message);
+}
+
+bool Client::SetRoomOpen(bool open) {
+  if (!InRoom()) return false;
+  wire::ClientMessage message;
+  message.mutable_set_room_flags()->set_open(open);
+  return SendRequest(message);
+}
+
+bool Client::SetRoomVisible(bool visible) {
+  if (!InRoom()) return false;
+  wire::ClientMessage message;
+  message.mutable_set_room_flags()->set_visible(visible);
+  return SendRequest(message);
+}
+
+bool Client::SetMasterClient(int actor) {
+  if (!InRoom()) return false;
+  wire::ClientMessage message;
+  message.mutable_set_master()->set_actor(actor);
+  return SendRequest(message);
+}
+
+bool Client::Call(std::string_view method, Target target, std::vector<Value> args) {
+  if (!InRoom()) return false;
+  wire::ClientMessage message;
+  auto& call = *message.mutable_call();
+  call.set_method(std::string(method));
+  call.set_target(ToWire(target));
+  for (const auto& arg : args) rooms::ToWire(arg, *call.add_args());
+  // Sent before the local copy runs, so a call made by that handler leaves after this one.
+  if (!SendRequest(message)) return false;
+  if (target == Target::kAll) Dispatch(RemoteCall{actor_, std::string(method), std::move(args)});
+  return true;
+}
+
+void Client::SetBackground(bool background) {
+  background_ = background;
+  if (connection_) connection_->SetBackground(background, settings_.background_timeout);
+}
+
+void Client::SetBackgroundTimeout(std::chrono::milliseconds timeout) {
+  settings_.background_timeout = timeout;
+  if (background_ && connection_) connection_->SetBackground(true, timeout);
+}
+
+void Client::Dispatch(const RemoteCall& call) {
+  if (const auto it = handlers_.find(call.method); it != handlers_.end()) {
+    it->second(call);
+  } else if (listener_) {
+    listener_->OnCall(call);
+  }
+}
+
+void Client::Service() {
+  if (servicing_) return;  // a handler that calls Service() again gets nothing new
+  servicing_ = true;
+  inbox_->TakeAll(pending_);
+  while (!pending_.empty()) {
+    InboxItem item = std::move(pending_.front());
+    pending_.pop_front();
+    if (item.generation == generation_) Handle(item);
+  }
+  servicing_ = false;
+}
+
+void Client::Handle(InboxItem& item) {
+  switch (item.kind) {
+    case InboxItem::Kind::kMessage:
+      HandleMessage(item.message);
+      return;
+    case InboxItem::Kind::kConnectFailed:
+    case InboxItem::Kind::kConnectionLost: {
+      const bool failed = item.kind == InboxItem::Kind::kConnectFailed;
+      connection_.reset();
+      ++generation_;
+      state_ = State::kDisconnected;
+      ResetRoom();
+      if (!listener_) return;
+      if (failed) {
+        listener_->OnConnectionFailed(item.info);
+      } else {
+        listener_->OnConnectionLost(item.info);
+      }
+      return;
+    }
+  }
+}
+
+void Client::HandleMessage(wire::ServerMessage& message) {
+  Listener null_listener;
+  Listener& listener = listener_ ? *listener_ : null_listener;
+  switch (message.kind_case()) {
+    case wire::ServerMessage::kWelcome:
+      state_ = State::kInLobby;
+      listener.OnConnectedToLobby();
+      break;
+    case wire::ServerMessage::kError: {
+      const auto& error = message.error();
+      const auto failed_room_change = [&] {
+        if (state_ == State::kJoining) state_ = State::kInLobby;
+      };
+      switch (error.operation()) {
+        case wire::OP_CREATE_ROOM:
+          failed_room_change();
+          listener.OnCreateRoomFailed(error.code(), error.message());
+          break;
+        case wire::OP_JOIN_ROOM:
+          failed_room_change();
+          listener.OnJoinRoomFailed(error.code(), error.message());
+          break;
+        case wire::OP_JOIN_RANDOM:
+          failed_room_change();
+          listener.OnJoinRandomFailed(error.code(), error.message());
+          break;
+        default:
+          listener.OnError(error.code(), error.message());
+          break;
+      }
+      break;
+    }
+    case wire::ServerMessage::kRoomJoined: {
+      const auto& joined = message.room_joined();
+      const auto& state = joined.room();
+      ResetRoom();
+      room_.name = state.name();
+      room_.max_players = state.max_players();
+      room_.open = state.open();
+      room_.visible = state.visible();
+      for (const auto& [key, value] : state.properties())
+        room_.properties[key] = rooms::FromWire(value);
+      room_.lobby_keys.assign(state.lobby_keys().begin(), state.lobby_keys().end());
+      for (const auto& player : state.players()) room_.players.push_back(FromWire(player));
+      room_.master_actor = state.master_actor();
+      actor_ = joined.actor();
+      state_ = State::kInRoom;
+      listener.OnJoinedRoom();
+      break;
+    }
+    case wire::ServerMessage::kLeftRoom:
+      if (state_ == State::kLeaving) {
+        state_ = State::kInLobby;
+        listener.OnLeftRoom();
+      }
+      break;
+    case wire::ServerMessage::kRoomList: {
+      std::vector<RoomSummary> rooms;
+      for (const auto& summary : message.room_list().rooms()) {
+        RoomSummary out{
+            summary.name(), summary.max_players(), summary.player_count(), summary.open(), {}};
+        for (const auto& [key, value] : summary.lobby_properties())
+          out.lobby_properties[key] = value;
+        rooms.push_back(std::move(out));
+      }
+      listener.OnRoomList(rooms);
+      break;
+    }
+    default:
+      break;
+  }
+  // Everything below belongs to the room the client is in; stale room traffic that arrives
+  // after LeaveRoom() is dropped.
+  if (!InRoom()) return;
+  switch (message.kind_case()) {
+    case wire::ServerMessage::kPlayerEntered: {
+      Player player = FromWire(message.player_entered().player());
+      room_.players.push_back(player);
+      listener.OnPlayerEntered(player);
+      break;
+    }
+    case wire::ServerMessage::kPlayerLeft: {
+      Player player = FromWire(message.player_left().player());
+      std::erase_if(room_.players, [&](const Player& p) { return p.actor == player.actor; });
+      listener.OnPlayerLeft(player);
+      break;
+    }
+    case wire::ServerMessage::kPlayerChanged: {
+      Player player = FromWire(message.player_changed().player());
+      for (auto& p : room_.players) {
+        if (p.actor == player.actor) p.nick_name = player.nick_name;
+      }
+      listener.OnPlayerChanged(player);
+      break;
+    }
+    case wire::ServerMessage::kMasterChanged: {
+      room_.master_actor = message.master_changed().master_actor();
+      const Player* master = FindPlayer(room_.master_actor);
+      listener.OnMasterChanged(master ? *master : Player{room_.master_actor, {}});
+      break;
+    }
+    case wire::ServerMessage::kRoomFlagsChanged:
+      room_.open = message.room_flags_changed().open();
+      room_.visible = message.room_flags_changed().visible();
+      listener.OnRoomFlagsChanged(room_.open, room_.visible);
+      break;
+    case wire::ServerMessage::kCall: {
+      auto& delivered = *message.mutable_call();
+      RemoteCall call;
+      call.sender = delivered.sender();
+      call.method = std::move(*delivered.mutable_method());
+      call.args.reserve(delivered.args_size());
+      for (const auto& arg : delivered.args()) call.args.push_back(rooms::FromWire(arg));
+      Dispatch(call);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace rooms

@@ -1,0 +1,174 @@
+#include "rooms/net/frame_socket.h"
+
+#include <utility>
+
+namespace rooms {
+namespace {
+// Small reads keep the per-connection buffer small when thousands of clients are connected.
+constexpr std::size_t kReadChunkBytes = 4096;
+}  // namespace
+
+FrameSocket::FrameSocket(asio::ip::tcp::socket socket, Limits limits, ByteCounters* counters)
+    : executor_(socket.get_executor()),
+      socket_(std::move(socket)),
+      linger_timer_(executor_),
+      limits_(limits),
+      counters_(counters),
+      decoder_(limits.max_frame_bytes) {}
+
+FrameSocket::~FrameSocket() = default;
+
+void FrameSocket::Start(FrameHandler on_frame, CloseHandler on_close, OversizeHandler on_oversize) {
+  on_frame_ = std::move(on_frame);
+  on_close_ = std::move(on_close);
+  on_oversize_ = std::move(on_oversize);
+  std::error_code ignored;
+  socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+  ReadSome();
+}
+
+void FrameSocket::ReadSome() {
+  char* space = decoder_.Prepare(kReadChunkBytes);
+  socket_.async_read_some(
+      asio::buffer(space, kReadChunkBytes),
+      [self = shared_from_this()](const std::error_code& error, std::size_t size) {
+        if (self->closed_) return;
+        if (error) {
+          if (error == asio::error::eof) {
+            self->CloseNow(CloseReason::kPeerClosed, "connection closed by peer");
+          } else {
+            self->CloseNow(CloseReason::kNetworkError, error.message());
+          }
+          return;
+        }
+        self->decoder_.Commit(size);
+        if (self->counters_) self->counters_->bytes_in.fetch_add(size, std::memory_order_relaxed);
+        std::string_view body;
+        for (;;) {
+          if (self->closed_ || self->closing()) return;  // stop reading once closing
+          const auto status = self->decoder_.Next(body);
+          if (status == FrameDecoder::Status::kNeedMore) break;
+          if (status == FrameDecoder::Status::kTooLarge) {
+            const std::string detail = "frame of " +
+                                       std::to_string(self->decoder_.announced_size()) +
+                                       " bytes exceeds the limit of " +
+                                       std::to_string(self->decoder_.max_frame_bytes()) + " bytes";
+            if (self->on_oversize_) {
+              auto on_oversize = std::move(self->on_oversize_);
+              on_oversize(detail);
+              if (!self->closing()) self->CloseNow(CloseReason::kFrameTooLarge, detail);
+            } else {
+              self->CloseNow(CloseReason::kFrameTooLarge, detail);
+            }
+            return;
+          }
+          self->on_frame_(body);
+        }
+        if (!self->closed_ && !self->closing()) self->ReadSome();
+      });
+}
+
+bool FrameSocket::Send(Frame frame) {
+  std::lock_guard lock(mutex_);
+  if (closing_.load(std::memory_order_relaxed)) return false;
+  if (queued_bytes_ + frame->size() > limits_.max_send_queue_bytes) {
+    closing_.store(true, std::memory_order_release);
+    asio::post(executor_, [self = shared_from_this()] {
+      self->CloseNow(CloseReason::kSendQueueFull,
+                     "send queue over " + std::to_string(self->limits_.max_send_queue_bytes) +
+                         " bytes: the peer does not keep up");
+    });
+    return false;
+  }
+  queued_bytes_ += frame->size();
+  queued_.push_back(std::move(frame));
+  if (!writing_) StartWriteLocked();
+  return true;
+}
+
+void FrameSocket::StartWriteLocked() {
+  writing_ = true;
+  asio::post(executor_, [self = shared_from_this()] { self->WriteBatch(); });
+}
+
+void FrameSocket::WriteBatch() {
+  if (closed_) return;
+  {
+    std::lock_guard lock(mutex_);
+    in_flight_.swap(queued_);
+    queued_bytes_ = 0;
+    if (in_flight_.empty()) {
+      writing_ = false;
+      if (close_when_drained_) {
+        std::error_code ignored;
+        socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+        asio::post(executor_, [self = shared_from_this()] {
+          self->CloseNow(CloseReason::kLocal, "closed after the last frame");
+        });
+      }
+      return;
+    }
+  }
+  buffers_.clear();
+  for (const auto& frame : in_flight_) buffers_.emplace_back(asio::buffer(*frame));
+  asio::async_write(socket_, buffers_,
+                    [self = shared_from_this()](const std::error_code& error, std::size_t size) {
+                      self->in_flight_.clear();
+                      if (self->closed_) return;
+                      if (error) {
+                        self->CloseNow(CloseReason::kNetworkError, error.message());
+                        return;
+                      }
+                      if (self->counters_) {
+                        self->counters_->bytes_out.fetch_add(size, std::memory_order_relaxed);
+                      }
+                      self->WriteBatch();
+                    });
+}
+
+void FrameSocket::CloseAfterSending(Frame last) {
+  {
+    std::lock_guard lock(mutex_);
+    if (closing_.load(std::memory_order_relaxed)) return;
+    closing_.store(true, std::memory_order_release);
+    close_when_drained_ = true;
+    queued_bytes_ += last->size();
+    queued_.push_back(std::move(last));
+    if (!writing_) StartWriteLocked();
+  }
+  asio::post(executor_, [self = shared_from_this()] {
+    if (self->closed_) return;
+    self->linger_timer_.expires_after(self->limits_.linger);
+    self->linger_timer_.async_wait([self](const std::error_code& error) {
+      if (!error) self->CloseNow(CloseReason::kLocal, "closed after the linger time");
+    });
+  });
+}
+
+void FrameSocket::Close() {
+  closing_.store(true, std::memory_order_release);
+  asio::post(executor_, [self = shared_from_this()] {
+    self->CloseNow(CloseReason::kLocal, "closed locally");
+  });
+}
+
+void FrameSocket::CloseNow(CloseReason reason, std::string detail) {
+  if (closed_) return;
+  closed_ = true;
+  closing_.store(true, std::memory_order_release);
+  std::error_code ignored;
+  linger_timer_.cancel();
+  socket_.close(ignored);
+  {
+    std::lock_guard lock(mutex_);
+    queued_.clear();
+    queued_bytes_ = 0;
+  }
+  // Handlers usually hold their owner; dropping them here breaks the reference cycle.
+  auto on_close = std::move(on_close_);
+  on_frame_ = nullptr;
+  on_oversize_ = nullptr;
+  if (on_close) on_close(reason, detail);
+}
+
+}  // namespace rooms

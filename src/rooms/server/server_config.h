@@ -1,0 +1,30 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace rooms::server {
+
+// Everything a deployment may tune. Every outside input is bounded by one of these.
+struct ServerConfig {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 5055;  // 0: any free port (see Server::port())
+  int threads = 1;
+
+  std::size_t max_frame_bytes = 64 * 1024;
+  std::size_t max_send_queue_bytes = 1024 * 1024;  // per client; a client over it is dropped
+  int max_calls_per_second = 200;  // every request counts; over it requests are dropped
+  int max_rooms_per_client = 10;   // room creations per connection per minute
+  int max_clients_per_address = 32;
+  int max_clients = 5000;
+  int max_players_per_room = 16;
+  std::chrono::milliseconds handshake_timeout{5000};
+  std::chrono::milliseconds idle_timeout{30000};
+};
+
+// Checks the configuration; an empty string when it is usable, else what is wrong.
+std::string ValidateConfig(const ServerConfig& config);
+
+}  // namespace rooms::server

@@ -1,0 +1,91 @@
+#include "rooms/server/server_core.h"
+
+#include <cstdio>
+
+#include "rooms/server/room.h"
+#include "rooms/server/session.h"
+
+namespace rooms::server {
+namespace {
+std::string RoomKey(const std::string& tag, const std::string& name) {
+  return tag + '\n' + name;
+}
+}  // namespace
+
+ServerCore::ServerCore(asio::io_context& io, ServerConfig config, std::unique_ptr<Lobby> lobby)
+    : io_(io),
+      config_(std::move(config)),
+      lobby_(lobby ? std::move(lobby) : MakeInMemoryLobby()),
+      name_random_(std::random_device{}()) {}
+
+std::shared_ptr<Room> ServerCore::FindRoom(const std::string& tag, const std::string& name) {
+  std::lock_guard lock(rooms_mutex_);
+  const auto it = rooms_.find(RoomKey(tag, name));
+  return it == rooms_.end() ? nullptr : it->second;
+}
+
+void ServerCore::AddRoom(const std::string& tag, std::shared_ptr<Room> room) {
+  std::lock_guard lock(rooms_mutex_);
+  rooms_[RoomKey(tag, room->name())] = std::move(room);
+}
+
+void ServerCore::RemoveRoom(const std::string& tag, const std::string& name, const Room* room) {
+  std::lock_guard lock(rooms_mutex_);
+  const auto it = rooms_.find(RoomKey(tag, name));
+  if (it != rooms_.end() && it->second.get() == room) rooms_.erase(it);
+}
+
+std::size_t ServerCore::RoomCount() {
+  std::lock_guard lock(rooms_mutex_);
+  return rooms_.size();
+}
+
+std::string ServerCore::NewRoomName() {
+  std::uint64_t bits;
+  {
+    std::lock_guard lock(rooms_mutex_);
+    bits = name_random_();
+  }
+  char name[24];
+  std::snprintf(name, sizeof name, "room-%012llx",
+                static_cast<unsigned long long>(bits & 0xffffffffffffULL));
+  return name;
+}
+
+std::string ServerCore::Admit(const std::shared_ptr<Session>& session, const std::string& address,
+                              wire::ErrorCode& code) {
+  std::lock_guard lock(sessions_mutex_);
+  if (sessions_.size() >= static_cast<std::size_t>(config_.max_clients)) {
+    code = wire::ERROR_SERVER_FULL;
+    return "server full: " + std::to_string(config_.max_clients) + " clients connected";
+  }
+  int& count = clients_per_address_[address];
+  if (count >= config_.max_clients_per_address) {
+    code = wire::ERROR_TOO_MANY_CONNECTIONS;
+    return "too many connections from " + address + " (limit " +
+           std::to_string(config_.max_clients_per_address) + ")";
+  }
+  ++count;
+  sessions_.emplace(session.get(), session);
+  stats_.clients.store(static_cast<std::int64_t>(sessions_.size()), std::memory_order_relaxed);
+  return {};
+}
+
+void ServerCore::Forget(const Session* session, const std::string& address) {
+  std::lock_guard lock(sessions_mutex_);
+  if (sessions_.erase(session) == 0) return;
+  if (const auto it = clients_per_address_.find(address); it != clients_per_address_.end()) {
+    if (--it->second <= 0) clients_per_address_.erase(it);
+  }
+  stats_.clients.store(static_cast<std::int64_t>(sessions_.size()), std::memory_order_relaxed);
+}
+
+std::vector<std::shared_ptr<Session>> ServerCore::Sessions() {
+  std::lock_guard lock(sessions_mutex_);
+  std::vector<std::shared_ptr<Session>> out;
+  out.reserve(sessions_.size());
+  for (const auto& [key, session] : sessions_) out.push_back(session);
+  return out;
+}
+
+}  // namespace rooms::server

@@ -1,0 +1,73 @@
+#pragma once
+// State shared by every session and room of one server: configuration, the lobby, the rooms
+// of this node, the connected sessions and the counters behind the stats line.
+
+#include <asio.hpp>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "rooms/net/frame_socket.h"
+#include "rooms/server/lobby.h"
+#include "rooms/server/server_config.h"
+#include "rooms/wire/rooms.pb.h"
+
+namespace rooms::server {
+
+class Room;
+class Session;
+
+struct ServerStats {
+  std::atomic<std::int64_t> clients{0};
+  std::atomic<std::uint64_t> connections_accepted{0};
+  std::atomic<std::uint64_t> connections_refused{0};
+  std::atomic<std::uint64_t> clients_dropped{0};  // closed by the server for a limit or error
+  std::atomic<std::uint64_t> calls_received{0};
+  std::atomic<std::uint64_t> calls_delivered{0};
+  ByteCounters bytes;
+};
+
+class ServerCore {
+ public:
+  ServerCore(asio::io_context& io, ServerConfig config, std::unique_ptr<Lobby> lobby);
+
+  asio::io_context& io() { return io_; }
+  const ServerConfig& config() const { return config_; }
+  Lobby& lobby() { return *lobby_; }
+  ServerStats& stats() { return stats_; }
+
+  std::shared_ptr<Room> FindRoom(const std::string& tag, const std::string& name);
+  void AddRoom(const std::string& tag, std::shared_ptr<Room> room);
+  // Removes the room only if `room` is still the one registered under its name.
+  void RemoveRoom(const std::string& tag, const std::string& name, const Room* room);
+  std::size_t RoomCount();
+  // A fresh name for a room created without one; the lobby still checks that it is free.
+  std::string NewRoomName();
+
+  // Registers a new connection; empty when admitted, else why it is refused.
+  std::string Admit(const std::shared_ptr<Session>& session, const std::string& address,
+                    wire::ErrorCode& code);
+  void Forget(const Session* session, const std::string& address);
+  std::vector<std::shared_ptr<Session>> Sessions();
+
+ private:
+  asio::io_context& io_;
+  const ServerConfig config_;
+  std::unique_ptr<Lobby> lobby_;
+  ServerStats stats_;
+
+  std::mutex rooms_mutex_;
+  std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;  // key: tag '\n' name
+  std::mt19937_64 name_random_;
+
+  std::mutex sessions_mutex_;
+  std::unordered_map<const Session*, std::shared_ptr<Session>> sessions_;
+  std::unordered_map<std::string, int> clients_per_address_;
+};
+
+}  // namespace rooms::server

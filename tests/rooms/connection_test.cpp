@@ -1,0 +1,174 @@
+// Connections: version tags, keep-alive and its time-outs, the background mode, failures.
+#include <thread>
+
+#include "raw_client.h"
+#include "rooms_fixture.h"
+
+namespace rooms::testing {
+namespace {
+
+using std::chrono::milliseconds;
+
+TEST_F(RoomsTest, DifferentVersionTagsNeverMeet) {
+  StartServer();
+  auto old_client = Connect("old", "Bluff_v0.9_Tarn");
+  auto new_client = Connect("new", kTag);
+  ASSERT_TRUE(JoinOrCreateTable(*old_client, 2));
+  const std::string old_room = old_client->client.room()->name;
+
+  // The newer client neither matches, lists nor finds the older client's room...
+  ASSERT_TRUE(new_client->client.RequestRoomList());
+  ASSERT_TRUE(PumpUntil({new_client.get()}, [&] { return new_client->events.HasPrefix("rooms"); }));
+  EXPECT_TRUE(new_client->events.last_room_list.empty());
+  ASSERT_TRUE(new_client->client.JoinRoom(old_room));
+  ASSERT_TRUE(
+      PumpUntil({new_client.get()}, [&] { return new_client->events.HasPrefix("join_failed"); }));
+  EXPECT_TRUE(new_client->events.Has("join_failed ROOM_NOT_FOUND"));
+  ASSERT_TRUE(JoinOrCreateTable(*new_client, 2));
+  EXPECT_NE(new_client->client.room()->name, old_room);
+  EXPECT_EQ(new_client->client.player_count(), 1);
+
+  // ...and may even use the same room name.
+  auto old_host = Connect("old_host", "Bluff_v0.9_Tarn");
+  auto new_host = Connect("new_host", kTag);
+  ASSERT_TRUE(old_host->client.CreateRoom("7777", RoomOptions{}));
+  ASSERT_TRUE(new_host->client.CreateRoom("7777", RoomOptions{}));
+  ASSERT_TRUE(PumpUntil({old_host.get(), new_host.get()},
+                        [&] { return old_host->client.InRoom() && new_host->client.InRoom(); }));
+  PumpFor({old_client.get(), new_client.get()}, milliseconds(50));
+  EXPECT_FALSE(old_client->events.HasPrefix("entered"));
+  EXPECT_FALSE(new_client->events.HasPrefix("entered"));
+}
+
+TEST_F(RoomsTest, KeepAliveHoldsAQuietClientAndTheIdleTimeOutDropsASilentOne) {
+  StartServer({"--idle-timeout-ms", "300"});
+  auto a = Connect("a");
+  auto b = Connect("b");
+  ASSERT_TRUE(JoinOrCreateTable(*a, 2));
+  ASSERT_TRUE(JoinOrCreateTable(*b, 2));
+
+  // A raw client in the lobby that stops talking after its hello.
+  RawClient silent(server_->port());
+  ASSERT_TRUE(silent.Hello());
+  ASSERT_TRUE(silent.Receive().value().has_welcome());
+
+  // Both library clients send nothing but their pings for three idle periods.
+  PumpFor({a.get(), b.get()}, milliseconds(1000));
+  EXPECT_TRUE(a->client.InRoom());
+  EXPECT_TRUE(b->client.InRoom());
+  EXPECT_FALSE(a->events.HasPrefix("left"));
+  EXPECT_FALSE(a->events.HasPrefix("lost"));
+  EXPECT_GT(a->client.round_trip().count(), 0);
+
+  EXPECT_EQ(silent.WaitForDisconnect(milliseconds(100)), wire::ERROR_IDLE_TIMEOUT);
+}
+
+TEST_F(RoomsTest, HandshakeTimeOutDropsAClientThatNeverSaysHello) {
+  StartServer({"--handshake-timeout-ms", "200"});
+  RawClient mute(server_->port());
+  EXPECT_EQ(mute.WaitForDisconnect(), wire::ERROR_HANDSHAKE_TIMEOUT);
+  EXPECT_TRUE(mute.WaitForClose());
+}
+
+TEST_F(RoomsTest, BackgroundKeepsTheSeatForTheBackgroundTimeOutThenLeaves) {
+  StartServer({"--idle-timeout-ms", "300"});
+  auto away = Connect("away");
+  auto stay = Connect("stay");
+  ASSERT_TRUE(JoinOrCreateTable(*away, 2));
+  ASSERT_TRUE(JoinOrCreateTable(*stay, 2));
+
+  // In the background the app calls no Service(); the network thread keeps the link alive
+  // well past the server's idle time-out.
+  away->client.SetBackgroundTimeout(milliseconds(5000));
+  away->client.SetBackground(true);
+  ASSERT_TRUE(stay->client.Call("WhileAway", Target::kOthers, {1}));
+  PumpFor({stay.get()}, milliseconds(800));
+  EXPECT_FALSE(stay->events.HasPrefix("left"));
+  away->client.SetBackground(false);
+  away->client.Service();
+  EXPECT_TRUE(away->client.InRoom());
+  EXPECT_TRUE(away->events.Has("call 2 WhileAway 1")) << "a call sent while away was lost";
+
+  // Away longer than the background time-out: the connection is closed and the seat freed.
+  away->client.SetBackgroundTimeout(milliseconds(200));
+  away->client.SetBackground(true);
+  ASSERT_TRUE(PumpUntil({stay.get()}, [&] { return stay->events.Has("left 1 away"); }));
+  away->client.SetBackground(false);
+  ASSERT_TRUE(PumpUntil({away.get()}, [&] { return away->events.HasPrefix("lost"); }));
+  EXPECT_EQ(away->events.last_disconnect.cause, DisconnectCause::kBackgroundTimeout);
+  EXPECT_EQ(away->client.state(), Client::State::kDisconnected);
+  EXPECT_FALSE(away->client.InRoom());
+  EXPECT_TRUE(stay->client.IsMasterClient());
+}
+
+TEST_F(RoomsTest, ServerShutdownIsReportedAsConnectionLost) {
+  StartServer();
+  auto c = Connect("c");
+  ASSERT_TRUE(JoinOrCreateTable(*c, 4));
+  EXPECT_EQ(server_->Stop(), 0);
+  server_.reset();
+  ASSERT_TRUE(PumpUntil({c.get()}, [&] { return c->events.HasPrefix("lost"); }));
+  EXPECT_EQ(c->events.last_disconnect.cause, DisconnectCause::kServerClosed);
+  EXPECT_EQ(c->events.last_disconnect.server_code, wire::ERROR_SHUTTING_DOWN);
+}
+
+TEST_F(RoomsTest, DisconnectReportsNothingAndConnectWorksAgain) {
+  StartServer();
+  auto c = Connect("c");
+  ASSERT_TRUE(JoinOrCreateTable(*c, 2));
+  c->client.Disconnect();
+  PumpFor({c.get()}, milliseconds(100));
+  EXPECT_FALSE(c->events.HasPrefix("lost"));
+  EXPECT_EQ(c->client.state(), Client::State::kDisconnected);
+  ASSERT_TRUE(c->client.Connect());
+  ASSERT_TRUE(PumpUntil({c.get()}, [&] { return c->events.Count("lobby") == 2; }));
+  ASSERT_TRUE(JoinOrCreateTable(*c, 3));  // not the old table, which may linger a moment
+  EXPECT_EQ(c->client.local_actor(), 1);
+  EXPECT_EQ(c->events.Count("joined"), 2);
+}
+
+// Connection failures need no bluff-rooms: a closed port, and a listener that never answers
+// or answers once and then falls silent.
+TEST(RoomsConnectionFailure, ClosedPortIsAConnectFailure) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor probe(io, {asio::ip::make_address("127.0.0.1"), 0});
+  const auto port = probe.local_endpoint().port();
+  probe.close();  // nothing listens there now
+  TestClient c(Settings(port, "c"));
+  ASSERT_TRUE(c.client.Connect());
+  ASSERT_TRUE(PumpUntil({&c}, [&] { return c.events.HasPrefix("failed"); }));
+  EXPECT_EQ(c.events.last_disconnect.cause, DisconnectCause::kConnectFailed);
+  EXPECT_NE(c.events.last_disconnect.message.find(std::to_string(port)), std::string::npos);
+}
+
+TEST(RoomsConnectionFailure, SilentServerTimesOutTheHandshakeAndThenTheLink) {
+  asio::io_context io;
+  asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
+  const auto port = acceptor.local_endpoint().port();
+
+  auto settings = Settings(port, "c");
+  settings.connect_timeout = milliseconds(200);
+  settings.server_timeout = milliseconds(300);
+  settings.ping_interval = milliseconds(50);
+  TestClient mute_case(settings);
+  ASSERT_TRUE(mute_case.client.Connect());
+  asio::ip::tcp::socket first(io);
+  acceptor.accept(first);
+  ASSERT_TRUE(PumpUntil({&mute_case}, [&] { return mute_case.events.HasPrefix("failed"); }));
+  EXPECT_EQ(mute_case.events.last_disconnect.cause, DisconnectCause::kHandshakeTimeout);
+
+  // Welcomes the client, then never says another word.
+  TestClient silent_case(settings);
+  ASSERT_TRUE(silent_case.client.Connect());
+  asio::ip::tcp::socket second(io);
+  acceptor.accept(second);
+  wire::ServerMessage welcome;
+  welcome.mutable_welcome()->set_protocol(kProtocolVersion);
+  asio::write(second, asio::buffer(EncodeFrame(welcome)));
+  ASSERT_TRUE(PumpUntil({&silent_case}, [&] { return silent_case.events.Has("lobby"); }));
+  ASSERT_TRUE(PumpUntil({&silent_case}, [&] { return silent_case.events.HasPrefix("lost"); }));
+  EXPECT_EQ(silent_case.events.last_disconnect.cause, DisconnectCause::kServerTimeout);
+}
+
+}  // namespace
+}  // namespace rooms::testing
