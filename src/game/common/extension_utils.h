@@ -21,6 +21,7 @@
 
 namespace engine {
 class Behaviour;
+class Image;
 class GameObject;
 class RectTransform;
 }  // namespace engine
@@ -140,9 +141,7 @@ class ExtensionUtils {
   static bool IsValidURL(std::string_view text);
 
   // --- clipboard -------------------------------------------------------------------------------
-  // The platform puts its clipboard here at start-up; without one the text is dropped.
-  using ClipboardWriter = std::function<void(const std::string&)>;
-  static void SetClipboardWriter(ClipboardWriter writer);
+  // Through this thread's platform services; without them (a bare test) the text is dropped.
   static void CopyStringToClipboard(const std::string& text);
 
   // --- compression -----------------------------------------------------------------------------
@@ -151,6 +150,8 @@ class ExtensionUtils {
   static std::string Decompress(std::string_view base64);
 
   // --- colours and transforms ------------------------------------------------------------------
+  // Keeps the image's colour and sets its alpha; a missing image is left alone.
+  static void SetTransparency(engine::Image* image, float alpha);
   static constexpr engine::Color WithAlpha(engine::Color color, float alpha) {
     return color.WithAlpha(alpha);
   }

@@ -1,5 +1,5 @@
-// ExtensionUtils operations on behaviours, objects and transforms, plus the shared generator and
-// the clipboard hook.
+// ExtensionUtils operations on behaviours, objects, images and transforms, plus the shared
+// generator and the clipboard.
 #include <cmath>
 #include <numbers>
 
@@ -7,6 +7,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/rect_transform.h"
 #include "engine/core/routine.h"
+#include "engine/services/platform_services.h"
+#include "engine/ui/image.h"
 #include "game/common/extension_utils.h"
 
 namespace bluff {
@@ -17,11 +19,6 @@ engine::Routine CallAfter(engine::WeakRef<engine::Behaviour> owner, std::functio
                           float delay) {
   co_await engine::Wait(delay);
   if (owner && action) action();
-}
-
-ExtensionUtils::ClipboardWriter& ClipboardSlot() {
-  thread_local ExtensionUtils::ClipboardWriter writer;
-  return writer;
 }
 
 }  // namespace
@@ -37,12 +34,13 @@ engine::Random& ExtensionUtils::rng() {
   return generator;
 }
 
-void ExtensionUtils::SetClipboardWriter(ClipboardWriter writer) {
-  ClipboardSlot() = std::move(writer);
+void ExtensionUtils::CopyStringToClipboard(const std::string& text) {
+  if (engine::PlatformServices* platform = engine::CurrentPlatformOrNull())
+    platform->SetClipboard(text);
 }
 
-void ExtensionUtils::CopyStringToClipboard(const std::string& text) {
-  if (auto& writer = ClipboardSlot()) writer(text);
+void ExtensionUtils::SetTransparency(engine::Image* image, float alpha) {
+  if (image) image->color = image->color.WithAlpha(alpha);
 }
 
 void ExtensionUtils::ResetTransformation(engine::RectTransform& transform) {

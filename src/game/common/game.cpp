@@ -1,11 +1,18 @@
 #include "game/common/game.h"
 
+#include "engine/services/platform_services.h"
+
 namespace bluff {
 
 void Game::SetUIState(UIScreens state) {
   _prevUIScreen = _uiScreen;
   _uiScreen = state;
   onUIStateChangedEvent.Invoke(state);
+}
+
+bool Game::isConnectedToInternet() {
+  const engine::PlatformServices* platform = engine::CurrentPlatformOrNull();
+  return platform && platform->InternetReachability() != engine::Reachability::NotReachable;
 }
 
 void Game::ResetForNewRun() {

@@ -2,7 +2,6 @@
 // Game-wide static state: the UI state and its change event, the active page, the hand-over from
 // the title scene to the game scene, run-wide flags, level state, and shared constants.
 // Everything is per thread, like the engine, so a simulator can run one game per thread.
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -67,10 +66,9 @@ struct Game {
   static inline thread_local float normalizedXP = 0;
 
   // --- reachability ----------------------------------------------------------------------------
-  // The platform installs its reachability check; without one the network counts as reachable,
-  // and every remote call still handles its own failure.
-  static inline thread_local std::function<bool()> reachabilityProbe;
-  static bool isConnectedToInternet() { return reachabilityProbe ? reachabilityProbe() : true; }
+  // Any reachability the platform reports counts (the "offline" setting forces none). A thread
+  // without platform services has no device to ask and counts as offline.
+  static bool isConnectedToInternet();
 
   // Back to the values of a fresh start (a new run, or between tests on one thread).
   static void ResetForNewRun();

@@ -1,58 +1,38 @@
 #include "game/config/config_resources.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
 
+#include "engine/services/environment.h"
+#include "engine/services/resources.h"
 #include "game/config/config_error.h"
 
 namespace bluff {
 namespace fs = std::filesystem;
 
-namespace {
-
-std::optional<fs::path> ConfigBelow(const fs::path& start) {
-  std::error_code ec;
-  fs::path dir = fs::absolute(start, ec);
-  if (ec) return std::nullopt;
-  for (;; dir = dir.parent_path()) {
-    std::error_code probe;  // a folder that is not there is no error here
-    if (fs::is_directory(dir / "assets" / "config", probe)) return dir / "assets" / "config";
-    if (dir == dir.parent_path()) return std::nullopt;
-  }
-}
-
-fs::path ExecutableDir() {
-  std::error_code ec;
-  const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : exe.parent_path();
-}
-
-}  // namespace
-
 ConfigResources ConfigResources::Locate(const std::optional<std::string>& assets_env,
                                         const std::vector<fs::path>& start_dirs) {
-  if (assets_env && !assets_env->empty()) {
-    const fs::path dir = fs::path(*assets_env) / "config";
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec))
-      throw ConfigError(dir.string(),
-                        "not a folder (BLUFF_ASSETS must name the game's assets folder)");
-    return ConfigResources(dir);
-  }
-  for (const auto& start : start_dirs)
-    if (!start.empty())
-      if (auto dir = ConfigBelow(start)) return ConfigResources(*dir);
-  throw ConfigError("assets/config",
-                    "not found next to the program or the working directory, nor in a parent "
-                    "folder; set BLUFF_ASSETS to the game's assets folder");
+  engine::Environment env;
+  if (assets_env) env["BLUFF_ASSETS"] = *assets_env;
+  const auto root = engine::Resources::FindRoot(env, start_dirs);
+  if (!root && engine::Lookup(env, "BLUFF_ASSETS"))
+    throw ConfigError(*assets_env,
+                      "not a folder (BLUFF_ASSETS must name the game's assets folder)");
+  if (!root)
+    throw ConfigError("assets/config",
+                      "not found next to the program or the working directory, nor in a parent "
+                      "folder; set BLUFF_ASSETS to the game's assets folder");
+  const fs::path dir = *root / "config";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec))
+    throw ConfigError(dir.string(),
+                      "not a folder (BLUFF_ASSETS must name the game's assets folder)");
+  return ConfigResources(dir);
 }
 
 ConfigResources ConfigResources::LocateFromProcess() {
-  const char* env = std::getenv("BLUFF_ASSETS");
-  std::error_code ec;
-  return Locate(env ? std::optional<std::string>(env) : std::nullopt,
-                {ExecutableDir(), fs::current_path(ec)});
+  const auto env = engine::ProcessEnvironment();
+  return Locate(engine::Lookup(env, "BLUFF_ASSETS"), engine::Resources::DefaultStartDirs());
 }
 
 std::vector<fs::path> ConfigResources::List(std::string_view folder) const {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
+#include "engine/services/headless_platform_services.h"
+#include "engine/ui/image.h"
 #include "game/common/extension_utils.h"
 #include "support/engine_fixture.h"
 
@@ -78,6 +80,22 @@ TEST_F(ExtensionUtilsObjects, SetLayerRecursivelyReachesTheDirectChildrenOnly) {
   EXPECT_EQ(root->layer(), 5);
   EXPECT_EQ(child->layer(), 5);
   EXPECT_EQ(grandchild->layer(), 0);
+}
+
+TEST_F(ExtensionUtilsObjects, SetTransparencyKeepsTheColourAndIgnoresAMissingImage) {
+  auto* image = GameObject::Create("badge")->AddComponent<engine::Image>();
+  image->color = {0.2f, 0.4f, 0.6f, 1};
+  ExtensionUtils::SetTransparency(image, 0.5f);
+  EXPECT_EQ(image->color, (engine::Color{0.2f, 0.4f, 0.6f, 0.5f}));
+  ExtensionUtils::SetTransparency(nullptr, 0.5f);
+}
+
+TEST(ExtensionUtilsClipboard, GoesToThePlatformAndIsDroppedWithoutOne) {
+  ExtensionUtils::CopyStringToClipboard("nobody listens");  // no platform: must not fail
+  engine::HeadlessPlatformServices platform({});
+  engine::ScopedPlatform current(&platform);
+  ExtensionUtils::CopyStringToClipboard("Room 4821");
+  EXPECT_EQ(platform.GetClipboard(), "Room 4821");
 }
 
 TEST(ExtensionUtilsValues, ColourAndVectorHelpers) {

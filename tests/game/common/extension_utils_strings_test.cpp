@@ -89,13 +89,4 @@ TEST(ExtensionUtilsIsValidURL, AcceptsOnlyWellFormedAbsoluteAddresses) {
     EXPECT_EQ(ExtensionUtils::IsValidURL(text), valid) << text;
 }
 
-TEST(ExtensionUtilsClipboard, GoesToTheInstalledWriterAndIsDroppedWithout) {
-  ExtensionUtils::CopyStringToClipboard("nobody listens");  // no writer: must not fail
-  std::string copied;
-  ExtensionUtils::SetClipboardWriter([&](const std::string& text) { copied = text; });
-  ExtensionUtils::CopyStringToClipboard("Room 4821");
-  ExtensionUtils::SetClipboardWriter(nullptr);
-  EXPECT_EQ(copied, "Room 4821");
-}
-
 }  // namespace

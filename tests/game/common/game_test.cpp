@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/services/headless_platform_services.h"
 #include "game/common/game.h"
 
 namespace {
@@ -39,6 +40,23 @@ TEST_F(GameStatics, SetUIStateKeepsThePreviousStateAndAnnouncesTheNewOne) {
   EXPECT_EQ(Game::uiScreen(), UIScreens::SettingsScreen);
   EXPECT_EQ(Game::prevUIScreen(), UIScreens::MainMenuScreen);
   EXPECT_EQ(heard, (std::vector{UIScreens::MainMenuScreen, UIScreens::SettingsScreen}));
+}
+
+TEST_F(GameStatics, InternetIsAnyReachabilityThePlatformReports) {
+  EXPECT_FALSE(Game::isConnectedToInternet());  // no platform on this thread: nothing to ask
+  engine::HeadlessPlatformServices platform({});
+  engine::ScopedPlatform current(&platform);
+  using engine::Reachability;
+  const std::pair<Reachability, bool> cases[] = {
+      {Reachability::NotReachable, false},
+      {Reachability::ReachableViaCarrierDataNetwork, true},
+      {Reachability::ReachableViaLocalAreaNetwork, true}};
+  for (const auto& [reachability, online] : cases) {
+    platform.SetReachability(reachability);
+    EXPECT_EQ(Game::isConnectedToInternet(), online) << static_cast<int>(reachability);
+  }
+  platform.SetForceOffline(true);
+  EXPECT_FALSE(Game::isConnectedToInternet());
 }
 
 TEST_F(GameStatics, EachThreadHasItsOwnGame) {
