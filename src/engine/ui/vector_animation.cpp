@@ -1,7 +1,7 @@
 #include "engine/ui/vector_animation.h"
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 
@@ -28,7 +28,8 @@ bool ReadMarkers(const nlohmann::json& doc, VectorClipInfo& info, std::string* e
     marker.name = m["cm"].get<std::string>();
     marker.start = m["tm"].get<float>();
     marker.duration = m.contains("dr") && m["dr"].is_number() ? m["dr"].get<float>() : 0.f;
-    if (marker.duration < 0) return Fail(error, "marker '" + marker.name + "' has a negative length");
+    if (marker.duration < 0)
+      return Fail(error, "marker '" + marker.name + "' has a negative length");
     info.markers.push_back(std::move(marker));
   }
   return true;
