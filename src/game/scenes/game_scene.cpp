@@ -1,0 +1,312 @@
+#include "game/scenes/game_scene.h"
+
+#include <string>
+
+#include "game/table/table_types.h"
+
+namespace bluff {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+// Where the seats sit on the design canvas (origin at the centre, y up): the local seat at the
+// bottom left, then the left, top and right places of the table.
+struct SeatPlace {
+  const char* name;
+  Vec3 avatar;
+  Vec3 marker;     // claim and pass markers
+  Vec3 handCount;  // offset of the hand-count badge from the avatar
+};
+constexpr SeatPlace kSeatPlaces[4] = {
+    {"Seat1", {-490, -230, 0}, {-330, -130, 0}, {70, 40, 0}},
+    {"Seat2", {-510, 60, 0}, {-300, 150, 0}, {70, 40, 0}},
+    {"Seat3", {0, 274, 0}, {150, 190, 0}, {70, 40, 0}},
+    {"Seat4", {510, 60, 0}, {300, 150, 0}, {-70, 40, 0}},
+};
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec3 at, Vec2 size) {
+  GameObject* node = GameObject::Create(name, parent);
+  node->transform().localPosition = at;
+  node->transform().sizeDelta = size;
+  return node;
+}
+
+// A picture that lets taps through (decoration); buttons and backdrops take them.
+engine::Image* Picture(const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
+                       const std::string& sprite) {
+  auto* image = Node(name, parent, at, size)->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::Text* Label(const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
+                    const std::string& text, int fontSize = 24) {
+  auto* label = Node(name, parent, at, size)->AddComponent<engine::Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->raycastTarget = false;
+  return label;
+}
+
+engine::Button* Button(const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
+                       const std::string& sprite, const std::string& text) {
+  GameObject* node = Node(name, parent, at, size);
+  node->AddComponent<engine::Image>()->sprite = sprite;
+  auto* label = Label("Label", node, {0, 0, 0}, size, text, 26);
+  label->fontStyle = engine::FontStyle::Bold;
+  return node->AddComponent<engine::Button>();
+}
+
+// A full-screen window: a dimmed backdrop that catches every tap, and its dialog.
+GameObject* Window(const std::string& name, GameObject* parent, Vec2 dialogSize,
+                   const std::string& dialogSprite, GameObject** dialog) {
+  GameObject* window = GameObject::Create(name, parent);
+  window->transform().Stretch();
+  window->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+  *dialog = Node("Dialog", window, {0, 0, 0}, dialogSize);
+  (*dialog)->AddComponent<engine::Image>()->sprite = dialogSprite;
+  return window;
+}
+
+PlayerBluff* Marker(const std::string& name, GameObject* parent, Vec3 at) {
+  GameObject* node = Node(name, parent, at, {208, 77});
+  auto* bubble = node->AddComponent<engine::Image>();
+  bubble->sprite = "UI/claim_marker";
+  bubble->raycastTarget = false;
+  auto* marker = node->AddComponent<PlayerBluff>();
+  marker->mCardCount = Label("Count", node, {-38, 0, 0}, {120, 40}, "", 18);
+  marker->mCardCount->color = engine::Color::Hex(0x28325a);
+  GameObject* badge = Node("Badge", node, {50, 0, 0}, {60, 60});
+  marker->mBadge = badge;
+  marker->mRoundValue = Label("Rank", badge, {0, 0, 0}, {60, 60}, "", 24);
+  marker->mRoundValue->color = engine::Color::Hex(0x784600);
+  marker->mRoundValue->fontStyle = engine::FontStyle::Bold;
+  return marker;
+}
+
+GameObject* Hand(const std::string& name, GameObject* parent, Vec3 at, Vec2 size, bool vertical,
+                 float spacing, float scale) {
+  GameObject* hand = Node(name, parent, at, size);
+  hand->transform().localScale = {scale, scale, 1};
+  auto* layout = hand->AddComponent<HandLayout>();
+  layout->vertical = vertical;
+  layout->spacing = spacing;
+  return hand;
+}
+
+void BuildSeat(GameManager* game, GameObject* screen, int index) {
+  const SeatPlace& place = kSeatPlaces[index];
+  const size_t i = static_cast<size_t>(index);
+  GameObject* seat = Node(place.name, screen, place.avatar, {150, 180});
+  game->mPlayerCanvasGroup[i] = seat->AddComponent<engine::CanvasGroup>();
+
+  GameObject* indicator = Node("TurnIndicator", seat, {0, 0, 0}, {130, 130});
+  game->mTurnIndicators[i] = indicator;
+  Picture("TimerTrack", indicator, {0, 0, 0}, {130, 130}, "UI/timer_ring_track");
+  engine::Image* fill = Picture("TimerFill", indicator, {0, 0, 0}, {130, 130}, "UI/timer_ring");
+  fill->fillMethod = engine::Image::FillMethod::Radial360;
+  game->mPlayerTimersImage[i] = fill;
+  Picture("TurnRing", indicator, {0, 0, 0}, {130, 130}, "UI/turn_ring");
+
+  game->mProfileSprites[i] = Picture("Avatar", seat, {0, 0, 0}, {96, 96}, "Avatars/avatar_00");
+  Picture("Frame", seat, {0, 0, 0}, {108, 108}, "Avatars/frame");
+  Picture("NamePlate", seat, {0, -70, 0}, {150, 44}, "Table/seat_plate");
+  game->mProfileNames[i] = Label("Name", seat, {0, -70, 0}, {140, 40}, "Guest", 20);
+  Picture("HandCountBadge", seat, place.handCount, {72, 44}, "UI/hand_count_badge");
+  game->mHandCountLabels[i] = Label("HandCount", seat, place.handCount, {72, 44}, "0", 20);
+
+  GameObject* lives = Node("Lives", seat, {0, -102, 0}, {90, 26});
+  std::array<engine::Image*, 3>* rows[] = {&game->mLocalLivesImage, &game->mRemoteLivesImage,
+                                           &game->mRemoteLivesImage2, &game->mRemoteLivesImage3};
+  for (size_t icon = 0; icon < 3; ++icon)
+    (*rows[index])[icon] = Picture("Life" + std::to_string(icon + 1), lives,
+                                   {-30.f + 30.f * static_cast<float>(icon), 0, 0}, {26, 26},
+                                   GameManager::kLifeSprite);
+
+  game->mPlayerBluffs[i] = Marker("ClaimMarker" + std::to_string(index + 1), screen, place.marker);
+  game->mPlayerPasses[i] = Marker("PassMarker" + std::to_string(index + 1), screen, place.marker);
+}
+
+void BuildRankPicker(GameManager* game, GameObject* root) {
+  GameObject* dialog = nullptr;
+  game->mBluffWindow = Window("RankPicker", root, {680, 320}, "UI/window_frame", &dialog);
+  game->mBluffWindowDialog = dialog;
+  Label("Title", dialog, {0, 118, 0}, {560, 50}, "Choose the rank", 30);
+  GameObject* row = Node("Ranks", dialog, {0, -30, 0}, {630, 120});
+  for (size_t r = 0; r < kRanks.size(); ++r) {
+    const std::string rank(kRanks[r]);
+    engine::Button* button =
+        Button("Rank_" + rank, row, {-260.f + 104.f * static_cast<float>(r), 0, 0}, {100, 120},
+               "UI/rank_button", rank);
+    game->Bind(button, [game, rank] { game->OnSelectedBluff(rank); });
+  }
+}
+
+void BuildCallWindow(GameManager* game, GameObject* root) {
+  GameObject* dialog = nullptr;
+  game->mOpenWindow = Window("CallWindow", root, {900, 500}, "UI/window_frame", &dialog);
+  game->mOpenWindowDialog = dialog;
+  game->mBlufferPicture = Picture("BlufferPicture", dialog, {-340, 150, 0}, {96, 96}, "");
+  game->mBlufferName = Label("BlufferName", dialog, {-340, 85, 0}, {200, 30}, "", 20);
+  game->mCallerPicture = Picture("CallerPicture", dialog, {340, 150, 0}, {96, 96}, "");
+  game->mCallerName = Label("CallerName", dialog, {340, 85, 0}, {200, 30}, "", 20);
+  Picture("InfoLine", dialog, {0, 150, 0}, {400, 56}, "UI/text_line_bg");
+  game->mBluffInfoLabel = Label("InfoLabel", dialog, {0, 150, 0}, {390, 50}, "", 20);
+  GameObject* slots = Node("Slots", dialog, {0, -20, 0}, {680, 130});
+  for (size_t k = 0; k < game->mCardsInOpenView.size(); ++k) {
+    GameObject* node = Node("Slot" + std::to_string(k + 1), slots,
+                            {-275.f + 110.f * static_cast<float>(k), 0, 0}, Card::kSize);
+    auto* slot = node->AddComponent<OpenViewCard>();
+    slot->mCardFront = node->AddComponent<engine::Image>();
+    GameObject* details = GameObject::Create("Details", node);
+    details->SetActive(false);
+    slot->mHouseSprite = Picture("Suit", details, {0, 0, 0}, {24, 24}, "");
+    slot->mHouseSprite2 = Picture("Picture", details, {0, 0, 0}, {60, 80}, "");
+    slot->mCardValue = Label("Value", details, {0, 0, 0}, {40, 30}, "", 22);
+    slot->mCardBack = Picture("Back", node, {0, 0, 0}, Card::kSize, "Cards/back")->gameObject();
+    slot->mButton = node->AddComponent<engine::Button>();
+    const int index = static_cast<int>(k);
+    game->Bind(slot->mButton, [game, index] { game->OnOpenSlotTapped(index); });
+    game->mCardsInOpenView[k] = slot;
+  }
+  auto badge = [dialog](const char* name, Vec3 at, const char* sprite) {
+    return Picture(name, dialog, at, {120, 120}, sprite)->gameObject();
+  };
+  game->mCallerBustedBadge = badge("CallerBusted", {340, -170, 0}, "UI/verdict_cross");
+  game->mCallerWonBadge = badge("CallerWon", {340, -170, 0}, "UI/verdict_tick");
+  game->mBlufferBustedBadge = badge("BlufferBusted", {-340, -170, 0}, "UI/verdict_bluff");
+  game->mBlufferWonBadge = badge("BlufferWon", {-340, -170, 0}, "UI/verdict_true");
+}
+
+GameObject* Notice(GameManager* game, GameObject* root, const std::string& name,
+                   const std::string& text) {
+  GameObject* dialog = nullptr;
+  GameObject* window = Window(name, root, {560, 340}, "UI/dialog_bg", &dialog);
+  Label("Message", dialog, {0, 50, 0}, {480, 120}, text, 26);
+  engine::Button* ok = Button("OkButton", dialog, {0, -90, 0}, {200, 66}, "UI/button_green", "OK");
+  game->Bind(ok, [window] { window->SetActive(false); });
+  return window;
+}
+
+void BuildResultScreen(GameManager* game, GameObject* root) {
+  GameObject* screen = GameObject::Create("ResultScreen", root);
+  screen->transform().Stretch();
+  screen->AddComponent<engine::Image>()->sprite = "UI/panel_dark";
+  game->mResultScreen = screen;
+  engine::Text* header = Label("Header", screen, {-150, 290, 0}, {600, 70}, "", 44);
+  header->fontStyle = engine::FontStyle::Bold;
+  for (size_t r = 0; r < game->mResultRows.size(); ++r) {
+    GameObject* node = Node("ResultRow" + std::to_string(r + 1), screen,
+                            {-150, 180.f - 112.f * static_cast<float>(r), 0}, {640, 100});
+    auto* row = node->AddComponent<ResultHandler>();
+    row->mGlowObject = Picture("Glow", node, {0, 0, 0}, {700, 160}, "UI/winner_glow")->gameObject();
+    row->mBackgroundImage =
+        Picture("Background", node, {0, 0, 0}, {640, 100}, ResultHandler::kLoserSprite);
+    row->mYouIndicator = Picture("You", node, {-300, 32, 0}, {44, 44}, "UI/you_tag")->gameObject();
+    row->mProfilePicture = Picture("Avatar", node, {-250, 0, 0}, {72, 72}, "");
+    row->mProfileName = Label("Name", node, {-120, 0, 0}, {170, 40}, "", 22);
+    row->mBetChipsLabel = Label("Stake", node, {40, 0, 0}, {110, 40}, "0", 22);
+    row->mBetChipsWon = Label("Won", node, {150, 0, 0}, {110, 40}, "0", 22);
+    row->mTotal = Label("Total", node, {260, 0, 0}, {110, 40}, "0", 22);
+    row->mResultHeader = header;
+    game->mResultRows[r] = row;
+  }
+  GameObject* stats = Node("StatsPanel", screen, {440, 40, 0}, {300, 320});
+  stats->AddComponent<engine::Image>()->sprite = "UI/panel";
+  auto* handler = stats->AddComponent<StatsHandler>();
+  Label("Title", stats, {0, 125, 0}, {260, 40}, "Statistics", 26);
+  const char* captions[] = {"Played", "Won", "Lost", "Win %"};
+  engine::Text** values[] = {&handler->mGamesPlayed, &handler->mGamesWon, &handler->mGamesLost,
+                             &handler->mWinPercentage};
+  const char* names[] = {"GamesPlayed", "GamesWon", "GamesLost", "WinPercentage"};
+  for (int k = 0; k < 4; ++k) {
+    const float y = 60.f - 55.f * static_cast<float>(k);
+    Label(std::string(names[k]) + "Caption", stats, {-60, y, 0}, {140, 36}, captions[k], 22);
+    *values[k] = Label(names[k], stats, {80, y, 0}, {110, 36}, "0", 22);
+  }
+  game->mStatsHandler = handler;
+}
+
+}  // namespace
+
+GameManager* BuildGameTable(GameObject* parent) {
+  GameObject* root = GameObject::Create("GameCanvas", parent);
+  root->transform().sizeDelta = {1280, 720};
+  auto* game = root->AddComponent<GameManager>();
+
+  GameObject* screen = GameObject::Create("GameScreen", root);
+  screen->transform().Stretch();
+  screen->AddComponent<engine::Image>()->sprite = "Table/table_bg";
+  game->mGameScreen = screen;
+
+  Picture("CenterArea", screen, {0, 0, 0}, {360, 220}, "Table/center_pile");
+  game->mCenterPile = Node("CenterPile", screen, {0, 0, 0}, Card::kSize);
+  Picture("RoundLabelBackground", screen, {0, 98, 0}, {84, 84}, "UI/center_label_bg");
+  game->mRoundLabel = Label("RoundLabel", screen, {0, 98, 0}, {84, 84}, "", 38);
+  game->mRoundLabel->color = engine::Color::Hex(0xc62828);
+  game->mRoundLabel->fontStyle = engine::FontStyle::Bold;
+
+  GameObject* deckPile = Node("DeckPile", screen, {220, 0, 0}, {96, 128});
+  Picture("DeckSlot", deckPile, {0, 0, 0}, {96, 128}, "Table/deck_slot");
+  auto* deck = deckPile->AddComponent<Deck>();
+  deck->mDeckLocation = deckPile;
+  deck->mGame = game;
+  game->mDeck = deck;
+
+  GameObject* strip =
+      Picture("LocalHandStrip", screen, {40, -280, 0}, {960, 150}, "UI/hand_strip_bg")
+          ->gameObject();
+  game->mPlayer1Hand = Hand("Player1Hand", screen, {40, -280, 0}, {900, 130}, false, 56, 1);
+  game->mPlayer2Hand = Hand("Player2Hand", screen, {-390, 60, 0}, {90, 300}, true, 18, 0.7f);
+  game->mPlayer3Hand = Hand("Player3Hand", screen, {-200, 250, 0}, {300, 90}, false, 20, 0.7f);
+  game->mPlayer4Hand = Hand("Player4Hand", screen, {390, 60, 0}, {90, 300}, true, 18, 0.7f);
+  deck->mLocalPlayerGrid = game->mPlayer1Hand->GetComponent<HandLayout>();
+  deck->mRemotePlayerGrid = game->mPlayer3Hand->GetComponent<HandLayout>();
+  deck->mWhiteImage = strip;
+
+  for (int index = 0; index < 4; ++index) BuildSeat(game, screen, index);
+  game->mPassObject =
+      Picture("PassSign", screen, {0, 0, 0}, {90, 90}, "UI/pass_sign")->gameObject();
+  game->mTimeoutObject =
+      Picture("TimeoutSign", screen, {0, 0, 0}, {90, 90}, "UI/timeout_sign")->gameObject();
+
+  GameObject* actions = Node("ActionButtons", screen, {530, -186, 0}, {150, 190});
+  game->mLocalActionButtons = actions;
+  engine::Button* lay =
+      Button("LayButton", actions, {0, 66, 0}, {150, 56}, "UI/button_green", "Lay");
+  engine::Button* call =
+      Button("CallButton", actions, {0, 0, 0}, {150, 56}, "UI/button_red", "Open");
+  engine::Button* pass =
+      Button("PassButton", actions, {0, -66, 0}, {150, 56}, "UI/button_yellow", "Pass");
+  game->mLayButton = lay->gameObject();
+  game->mCallButton = call->gameObject();
+  game->mPassButton = pass->gameObject();
+  game->Bind(lay, [game] { game->OnBluff(); });
+  game->Bind(call, [game] { game->OnOpenBluff(); });
+  game->Bind(pass, [game] { game->OnPass(); });
+
+  GameObject* waiting =
+      Picture("WaitingForNextGame", screen, {0, -140, 0}, {400, 56}, "UI/text_line_bg")
+          ->gameObject();
+  Label("Label", waiting, {0, 0, 0}, {390, 50}, "Waiting for next game.", 22);
+  game->mWaitingForNextGame = waiting;
+
+  BuildRankPicker(game, root);
+  BuildCallWindow(game, root);
+  game->mSelectOneCardWindow =
+      Notice(game, root, "SelectOneCardWindow", "Select at least one card to lay.");
+  game->mSixCardLimitWindow =
+      Notice(game, root, "SixCardLimitWindow", "You can lay at most six cards at once.");
+  BuildResultScreen(game, root);
+  game->HideTableUI();
+  return game;
+}
+
+void RegisterGameScene(engine::Engine& engine) {
+  engine.RegisterScene(kGameSceneName, [] { BuildGameTable(); });
+}
+
+}  // namespace bluff

@@ -1,0 +1,78 @@
+#include "game/table/deck.h"
+
+#include <utility>
+
+#include "engine/core/engine.h"
+#include "game/table/game_manager.h"
+
+namespace bluff {
+
+void Deck::Init() {
+  mCards.clear();
+  engine::GameObject* location = mDeckLocation ? mDeckLocation : gameObject();
+  for (int i = 0; i < kPackSize; ++i) {
+    Card* card = mCardPrefab(location);
+    mCards.push_back(card);
+    const int suit = i / 12;
+    const SuitPicture& sprite = suit == 0   ? mSpadeSprite
+                                : suit == 1 ? mHeartsSprite
+                                : suit == 2 ? mDiamondSprite
+                                            : mClubSprite;
+    const engine::Color color = suit == 0 || suit == 3 ? mBlackColor : mRedColor;
+    card->SetProperties(sprite, i % 12, color, this, i, true, true);
+  }
+}
+
+void Deck::Shuffle() {
+  engine::Random& random = engine::Engine::Get().random();
+  const int n = static_cast<int>(mCards.size());
+  for (int i = 0; i < n; ++i) {
+    const int j = random.Range(0, n);
+    std::swap(mCards[static_cast<size_t>(i)], mCards[static_cast<size_t>(j)]);
+  }
+}
+
+void Deck::Distribute(int slice, engine::GameObject* hand, bool faceDown) {
+  StartRoutine(DistributeSlice(slice, hand, faceDown));
+}
+
+engine::Routine Deck::DistributeSlice(int slice, engine::GameObject* hand, bool faceDown) {
+  const bool local = mGame && hand == mGame->mPlayer1Hand;
+  if (local) SetLocalGridEnabled(false);
+  const size_t first = static_cast<size_t>(slice) * kCardsPerHand;
+  for (size_t i = first; i < first + kCardsPerHand && i < mCards.size(); ++i) {
+    Card* card = mCards[i];
+    card->SendTo(hand);
+    card->ShowBack(faceDown);
+    co_await engine::Wait(kDealStep);
+  }
+  co_await engine::EndOfFrame();
+  co_await engine::Wait(kDealSettle);
+  HandleLocalPlayerGrid(local ? 0 : slice + 1);
+}
+
+void Deck::HandleLocalPlayerGrid(int slice) {
+  if (slice == 0) SetLocalGridEnabled(true);
+  if (mGame) mGame->SortHand();
+}
+
+void Deck::SetLocalGridEnabled(bool on) {
+  if (mLocalPlayerGrid) mLocalPlayerGrid->SetEnabled(on);
+  if (mLocalHandMask) mLocalHandMask->SetActive(on);
+  if (mLocalScrollRect) mLocalScrollRect->SetActive(on);
+  if (mWhiteImage) mWhiteImage->SetActive(on);
+}
+
+Card* Deck::FindByUID(int uid) const {
+  for (Card* card : mCards)
+    if (card->mUID == uid) return card;
+  return nullptr;
+}
+
+void Deck::Destroy() {
+  for (auto it = mCards.rbegin(); it != mCards.rend(); ++it)
+    engine::GameObject::Destroy((*it)->gameObject());
+  mCards.clear();
+}
+
+}  // namespace bluff

@@ -1,0 +1,106 @@
+// Seats and screen positions: position k (index k-1) shows seat (local seat + k - 1) mod N, and
+// each position has its hand container, lives, flags and widgets. Also the sorting of the local
+// hand and the hand-count labels.
+#include <algorithm>
+
+#include "game/table/game_manager.h"
+
+namespace bluff {
+
+int GameManager::PositionIndexOf(Turn seat) const {
+  const int n = GetMaxPlayers();
+  if (seat == Turn::Other) return -1;
+  return ((ToInt(seat) - ToInt(mTurn)) % n + n) % n;
+}
+
+Turn GameManager::SeatAtPosition(int index) const {
+  const int n = GetMaxPlayers();
+  if (index < 0 || index >= n) return Turn::Other;
+  return ToTurn((ToInt(mTurn) + index) % n);
+}
+
+engine::GameObject* GameManager::HandAtPosition(int index) const {
+  if (index == 0) return mPlayer1Hand;
+  switch (mMode) {
+    case Mode::TwoPlayer:
+      return index == 1 ? mPlayer3Hand : nullptr;
+    case Mode::ThreePlayer:
+      return index == 1 ? mPlayer2Hand : index == 2 ? mPlayer4Hand : nullptr;
+    case Mode::FourPlayer:
+      return index == 1   ? mPlayer2Hand
+             : index == 2 ? mPlayer3Hand
+             : index == 3 ? mPlayer4Hand
+                          : nullptr;
+  }
+  return nullptr;
+}
+
+engine::GameObject* GameManager::GetCardParent(Turn seat) const {
+  const int index = PositionIndexOf(seat);
+  return index < 0 ? nullptr : HandAtPosition(index);
+}
+
+int& GameManager::LivesAt(int index) {
+  switch (index) {
+    case 0:
+      return mLocalLives;
+    case 1:
+      return mRemoteLives;
+    case 2:
+      return mRemoteLives2;
+    default:
+      return mRemoteLives3;
+  }
+}
+
+bool& GameManager::OutOfLivesAt(int index) {
+  switch (index) {
+    case 0:
+      return P1OutOfLives;
+    case 1:
+      return P2OutOfLives;
+    case 2:
+      return P3OutOfLives;
+    default:
+      return P4OutOfLives;
+  }
+}
+
+bool& GameManager::PassedAt(int index) {
+  switch (index) {
+    case 0:
+      return mPlayer1Passed;
+    case 1:
+      return mPlayer2Passed;
+    case 2:
+      return mPlayer3Passed;
+    default:
+      return mPlayer4Passed;
+  }
+}
+
+void GameManager::SortHand() {
+  if (mPlayer1Hand) {
+    std::vector<engine::GameObject*> order;
+    std::vector<engine::GameObject*> current;
+    for (size_t i = 0; i < mPlayer1Hand->childCount(); ++i)
+      current.push_back(mPlayer1Hand->GetChild(i));
+    for (std::string_view rank : kRanks)
+      for (engine::GameObject* child : current)
+        if (auto* card = child->GetComponent<Card>(); card && card->mValue == rank)
+          order.push_back(child);
+    for (engine::GameObject* child : current)  // anything that is no card keeps its place last
+      if (std::find(order.begin(), order.end(), child) == order.end()) order.push_back(child);
+    for (size_t i = 0; i < order.size(); ++i)
+      mPlayer1Hand->MoveChild(order[i], static_cast<int>(i));
+  }
+  for (int index = 0; index < GetMaxPlayers(); ++index) {
+    engine::Text* label = mHandCountLabels[static_cast<size_t>(index)];
+    engine::GameObject* hand = HandAtPosition(index);
+    if (!label || !hand) continue;
+    const bool out = OutOfLivesAt(index) && !(Is2PlayerMode() && index == 1);
+    label->text = out ? "0" : std::to_string(hand->childCount());
+  }
+}
+
+}  // namespace bluff

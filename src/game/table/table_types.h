@@ -1,0 +1,60 @@
+#pragma once
+// The enumerations every part of the match shares, and the rank strings cards and claims use.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace bluff {
+
+// A seat at the table. Every client numbers seats the same way; Other means "no seat".
+enum class Turn : int32_t { Turn1 = 0, Turn2 = 1, Turn3 = 2, Turn4 = 3, Other = 4 };
+
+enum class Mode : int32_t { TwoPlayer = 0, ThreePlayer = 1, FourPlayer = 2 };
+
+// Phase of the current turn.
+enum class GameState : int32_t {
+  YetToPlay = 0,
+  OnBluffCards = 1,
+  OnBluffCards_SelectedBluff = 2,
+  OnSelectBluff = 3,
+  OnPass = 4,
+  OnOpen = 5,
+  OnOpenCard = 6,
+};
+
+constexpr int GetMaxPlayers(Mode mode) {
+  return static_cast<int>(mode) + 2;
+}
+constexpr Mode ModeForSeats(int seats) {
+  return seats <= 2 ? Mode::TwoPlayer : seats == 3 ? Mode::ThreePlayer : Mode::FourPlayer;
+}
+constexpr int ToInt(Turn turn) {
+  return static_cast<int>(turn);
+}
+constexpr Turn ToTurn(int seat) {
+  return seat >= 0 && seat <= 3 ? static_cast<Turn>(seat) : Turn::Other;
+}
+
+// The six claimable ranks, lowest first; this is also the sort order of a hand.
+inline constexpr std::array<std::string_view, 6> kRanks = {"9", "10", "J", "Q", "K", "A"};
+
+// Index of a shown rank in kRanks, or -1 for a string that is no rank.
+constexpr int RankIndex(std::string_view rank) {
+  for (size_t i = 0; i < kRanks.size(); ++i)
+    if (kRanks[i] == rank) return static_cast<int>(i);
+  return -1;
+}
+
+// Table constants.
+inline constexpr int kLivesPerSeat = 3;
+inline constexpr int kCardsPerHand = 12;
+inline constexpr int kPackSize = 48;
+inline constexpr int kMaxLay = 6;
+inline constexpr float kTurnTime = 30.f;
+inline constexpr float kCloseToTimeoutMark = 2.f;
+inline constexpr float kFirstTurnDelay = 3.f;
+inline constexpr float kMatchLiveDelay = 1.f;
+inline constexpr float kWinnerDelay = 1.f;
+
+}  // namespace bluff

@@ -1,0 +1,141 @@
+// Calling "Open": outcomes, the loser taking the pile, eliminations and the end of the game.
+#include "table_fixture.h"
+
+namespace bluff::testing {
+namespace {
+
+struct CallCase {
+  bool truthful;  // the claim is the laid card's rank
+};
+
+class CallOutcome : public TableTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CallOutcome, TheLoserTakesThePileAndTheWinnerStartsTheNextRound) {
+  const bool truthful = GetParam();
+  StartTable(2, Turn::Turn1);
+  LocalLay(2, "Q");
+  const size_t pile = game->mCenterCards.size();
+  Card* laid = CardsIn(game->mPlayer3Hand)[0];
+  const std::string claimDiffers = laid->mValue == "Q" ? "K" : "Q";
+  // The opponent lays one card; claim is already "Q": make the claim fit the case.
+  game->mRoundBluffValue = truthful ? laid->mValue : (laid->mValue == "Q" ? "K" : "Q");
+  (void)claimDiffers;
+  RemoteLay(Turn::Turn2, 1);
+  ASSERT_TRUE(game->isLocalTurn);
+  const size_t localBefore = LocalHand().size();
+  const size_t opponentBefore = game->mPlayer3Hand->childCount();
+  ASSERT_TRUE(Tap(game->mCallButton));
+  ASSERT_TRUE(Shown(game->mOpenWindow));
+  EXPECT_EQ(game->mBluffInfoLabel->text, "You are calling P2's bluff.");
+  EXPECT_TRUE(TapSlot(0));
+  EXPECT_EQ(game->mBluffInfoLabel->text, truthful ? "Incorrect Call" : "Correct Call");
+  EXPECT_EQ(game->mCorrectBluff, !truthful);
+  EXPECT_EQ(Shown(game->mCallerWonBadge), !truthful);
+  EXPECT_EQ(Shown(game->mBlufferBustedBadge), !truthful);
+  EXPECT_EQ(Shown(game->mCallerBustedBadge), truthful);
+  EXPECT_FALSE(TapSlot(1));  // the pick is made once
+  if (truthful) {
+    EXPECT_EQ(game->mLocalLives, 2);
+    EXPECT_EQ(game->mRemoteLives, 3);
+    EXPECT_EQ(LocalHand().size(), localBefore + pile + 1);
+    EXPECT_EQ(game->mLocalLivesImage[2]->sprite, GameManager::kLifeLostSprite);
+    EXPECT_EQ(game->mLocalLivesImage[1]->sprite, GameManager::kLifeSprite);
+  } else {
+    EXPECT_EQ(game->mRemoteLives, 2);
+    EXPECT_EQ(game->mPlayer3Hand->childCount(), opponentBefore + pile + 1);
+  }
+  EXPECT_TRUE(game->mCenterCards.empty());
+  EXPECT_TRUE(game->mOpenCards.empty());
+  EXPECT_FALSE(game->mClaimedThisRound);
+  Advance(2.5);
+  EXPECT_FALSE(Shown(game->mOpenWindow));
+  EXPECT_EQ(game->isLocalTurn, !truthful);  // the winner of the call begins
+  for (Card* card : LocalHand()) {
+    EXPECT_FALSE(card->IsFaceDown());
+    EXPECT_FALSE(card->mToggleFlag);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Truthful, CallOutcome, ::testing::Bool());
+
+using CallTest = TableTest;
+
+TEST_F(CallTest, ThreeSeatsLocalEliminatedWhileTheOthersPlayOn) {
+  StartTable(3, Turn::Turn1);
+  game->mLocalLives = 1;
+  LocalLay(1, "9");
+  // Turn2 calls the local lay; make the pick a bluff by choosing the claim.
+  game->mRoundBluffValue = game->mOpenCards.empty() ? "9" : game->mRoundBluffValue;
+  Card* laid = game->mCenterCards[0];
+  game->mRoundBluffValue = laid->mValue == "A" ? "9" : "A";
+  RemoteCall(Turn::Turn2, 0);
+  EXPECT_EQ(game->mLocalLives, 0);
+  EXPECT_TRUE(game->P1OutOfLives);
+  EXPECT_TRUE(Shown(game->mWaitingForNextGame));
+  EXPECT_EQ(game->mPlayerCanvasGroup[0]->alpha, 0.5f);
+  for (Card* card : LocalHand()) EXPECT_FALSE(card->gameObject()->activeSelf());
+  Advance(2.5);
+  EXPECT_FALSE(Shown(game->mResultScreen));
+  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);  // the caller was right and begins
+  RemoteLay(Turn::Turn2, 1);
+  EXPECT_EQ(game->mCurrentTurn, Turn::Turn3);  // the local seat is skipped
+  RemoteLay(Turn::Turn3, 1);
+  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+}
+
+struct EndCase {
+  int seats;
+  std::vector<int> outPositions;  // positions (index) already out before the call
+  int loserIndex;                 // position that loses its last life in the call
+  int winnerIndex;
+};
+
+class GameEnd : public TableTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(GameEnd, TheLastSeatWithLivesWinsOneSecondLater) {
+  const EndCase& c = GetParam();
+  StartTable(c.seats, Turn::Turn1);
+  for (int index : c.outPositions) {
+    game->LivesAt(index) = 0;
+    game->OutOfLivesAt(index) = true;
+  }
+  game->LivesAt(c.loserIndex) = 1;
+  // Seat at loserIndex lays (truthfully or not); the call's loser is decided by the claim.
+  const Turn layer = game->SeatAtPosition(c.loserIndex);
+  game->mCurrentTurn = layer;
+  Card* card = CardsIn(game->HandAtPosition(c.loserIndex))[0];
+  game->mOpenCards = {card};
+  game->mCenterCards = {card};
+  game->mOpenCardsTurn = layer;
+  game->mRoundBluffValue = card->mValue == "A" ? "9" : "A";  // a bluff: the layer loses
+  int caller = 0;
+  while (caller == c.loserIndex || game->OutOfLivesAt(caller)) ++caller;
+  game->mCurrentTurn = game->SeatAtPosition(caller);
+  game->isLocalTurn = caller == 0;
+  game->OnOpen(true);
+  EXPECT_FALSE(Shown(game->mResultScreen));
+  Advance(1.2);
+  ASSERT_TRUE(Shown(game->mResultScreen));
+  EXPECT_EQ(game->mWinnerTurn, game->SeatAtPosition(c.winnerIndex));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GameEnd,
+                         ::testing::Values(EndCase{2, {}, 1, 0}, EndCase{2, {}, 0, 1},
+                                           EndCase{3, {2}, 1, 0}, EndCase{3, {0}, 2, 1},
+                                           EndCase{3, {0}, 1, 2}, EndCase{4, {2, 3}, 1, 0},
+                                           EndCase{4, {0, 2}, 3, 1}, EndCase{4, {0, 3}, 1, 2}));
+
+TEST_F(CallTest, AllClaimedRankLayCannotBeCaught) {
+  StartTable(2, Turn::Turn2);
+  auto hand = CardsIn(game->mPlayer3Hand);
+  Card* card = hand[0];
+  game->OnRemoteBluff(GameManager::ConvertOpenCardsToString({card}), false, Turn::Turn1);
+  game->OnPlayerSelectedBluff(card->mValue);
+  ASSERT_TRUE(Tap(game->mCallButton));
+  TapSlot(0);
+  EXPECT_FALSE(game->mCorrectBluff);
+  EXPECT_EQ(game->mLocalLives, 2);
+}
+
+}  // namespace
+}  // namespace bluff::testing

@@ -1,0 +1,136 @@
+// Seats, screen positions and hand containers; the turn order; the buttons at a turn's start.
+#include "table_fixture.h"
+
+namespace bluff::testing {
+namespace {
+
+struct SeatCase {
+  int seats;
+  Turn local;
+  std::vector<std::string> containerOfSeat;  // by seat Turn1, Turn2, ...
+};
+
+class SeatMapping : public TableTest, public ::testing::WithParamInterface<SeatCase> {};
+
+TEST_P(SeatMapping, EachSeatIsDealtItsSliceIntoItsContainer) {
+  const SeatCase& c = GetParam();
+  StartTable(c.seats, c.local);
+  for (int seat = 0; seat < c.seats; ++seat) {
+    engine::GameObject* container = game->GetCardParent(ToTurn(seat));
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->name(), c.containerOfSeat[static_cast<size_t>(seat)]) << "seat " << seat;
+    for (int i = 0; i < 12; ++i)
+      EXPECT_EQ(game->mDeck->mCards[static_cast<size_t>(12 * seat + i)]->gameObject()->parent(),
+                container);
+    const int position = game->PositionIndexOf(ToTurn(seat));
+    EXPECT_EQ(game->SeatAtPosition(position), ToTurn(seat));
+  }
+  EXPECT_EQ(game->mP1Turn, c.local);
+  // Turn1 acts first, shown at its own position.
+  EXPECT_EQ(game->mCurrentTurn, Turn::Turn1);
+  EXPECT_EQ(game->isLocalTurn, c.local == Turn::Turn1);
+  const int first = game->PositionIndexOf(Turn::Turn1);
+  for (int index = 0; index < 4; ++index)
+    EXPECT_EQ(Shown(game->mTurnIndicators[static_cast<size_t>(index)]), index == first) << index;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AllSeatCounts, SeatMapping,
+    ::testing::Values(
+        SeatCase{2, Turn::Turn1, {"Player1Hand", "Player3Hand"}},
+        SeatCase{2, Turn::Turn2, {"Player3Hand", "Player1Hand"}},
+        SeatCase{3, Turn::Turn1, {"Player1Hand", "Player2Hand", "Player4Hand"}},
+        SeatCase{3, Turn::Turn2, {"Player4Hand", "Player1Hand", "Player2Hand"}},
+        SeatCase{3, Turn::Turn3, {"Player2Hand", "Player4Hand", "Player1Hand"}},
+        SeatCase{4, Turn::Turn1, {"Player1Hand", "Player2Hand", "Player3Hand", "Player4Hand"}},
+        SeatCase{4, Turn::Turn2, {"Player4Hand", "Player1Hand", "Player2Hand", "Player3Hand"}},
+        SeatCase{4, Turn::Turn3, {"Player3Hand", "Player4Hand", "Player1Hand", "Player2Hand"}},
+        SeatCase{4, Turn::Turn4, {"Player2Hand", "Player3Hand", "Player4Hand", "Player1Hand"}}));
+
+struct OrderCase {
+  int seats;
+  Turn current;
+  std::vector<Turn> out;
+  Turn next;
+};
+
+class TurnOrder : public TableTest, public ::testing::WithParamInterface<OrderCase> {};
+
+TEST_P(TurnOrder, SkipsSeatsOutOfLives) {
+  const OrderCase& c = GetParam();
+  StartTable(c.seats, Turn::Turn1);
+  for (Turn seat : c.out) game->OutOfLivesAt(game->PositionIndexOf(seat)) = true;
+  game->mCurrentTurn = c.current;
+  game->OnTurnEnd();
+  EXPECT_EQ(game->mCurrentTurn, c.next);
+  EXPECT_EQ(game->isLocalTurn, c.next == Turn::Turn1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TurnOrder,
+    ::testing::Values(OrderCase{4, Turn::Turn1, {}, Turn::Turn2},
+                      OrderCase{4, Turn::Turn1, {Turn::Turn2, Turn::Turn3}, Turn::Turn4},
+                      OrderCase{4, Turn::Turn4, {Turn::Turn1}, Turn::Turn2},
+                      OrderCase{4, Turn::Turn3, {Turn::Turn4, Turn::Turn1}, Turn::Turn2},
+                      OrderCase{3, Turn::Turn2, {Turn::Turn3}, Turn::Turn1},
+                      OrderCase{3, Turn::Turn3, {}, Turn::Turn1},
+                      OrderCase{3, Turn::Turn3, {Turn::Turn1}, Turn::Turn2},
+                      OrderCase{2, Turn::Turn1, {}, Turn::Turn2},
+                      OrderCase{2, Turn::Turn2, {}, Turn::Turn1}));
+
+using TurnStart = TableTest;
+
+TEST_F(TurnStart, ButtonsFollowTheRecentLayAndTheOpponentsHands) {
+  StartTable(2, Turn::Turn1);
+  // First turn of the match: nothing to call or pass on.
+  EXPECT_TRUE(Shown(game->mLayButton));
+  EXPECT_FALSE(Shown(game->mCallButton));
+  EXPECT_FALSE(Shown(game->mPassButton));
+  // After the opponent's lay: every move is open.
+  LocalLay(1, "Q");
+  EXPECT_FALSE(Shown(game->mLocalActionButtons));
+  RemoteLay(Turn::Turn2, 2);
+  EXPECT_TRUE(Shown(game->mLayButton));
+  EXPECT_TRUE(Shown(game->mCallButton));
+  EXPECT_TRUE(Shown(game->mPassButton));
+  // An opponent with an empty hand: call or pass only.
+  LocalLay(1);
+  auto opponent = CardsIn(game->mPlayer3Hand);
+  for (size_t i = 1; i < opponent.size(); ++i)
+    opponent[i]->gameObject()->SetParent(game->mDeck->gameObject());
+  RemoteLay(Turn::Turn2, 1);
+  EXPECT_EQ(game->mPlayer3Hand->childCount(), 0u);
+  EXPECT_FALSE(Shown(game->mLayButton));
+  EXPECT_TRUE(Shown(game->mCallButton));
+  EXPECT_TRUE(Shown(game->mPassButton));
+}
+
+TEST_F(TurnStart, OfflineTurnsHaveNoTimer) {
+  StartTable(2, Turn::Turn1);
+  Advance(45);
+  EXPECT_FALSE(game->mOngoingRound);
+  EXPECT_TRUE(game->isLocalTurn);
+  EXPECT_EQ(game->mTimeoutTurn, Turn::Other);
+}
+
+TEST_F(TurnStart, OnlineTimerFillsDownAndMarksTheLastTwoSeconds) {
+  GameManager* target = nullptr;
+  LoopbackNetwork network(target, /*master=*/false);
+  target = game;
+  game->SetNetwork(&network);
+  StartTable(3, Turn::Turn1, /*offline=*/false);
+  ASSERT_TRUE(game->mOngoingRound);
+  FastForward(true, 0.05f);
+  Advance(15);
+  EXPECT_NEAR(game->mPlayerTimersImage[0]->fillAmount, 0.5f, 0.1f);
+  EXPECT_FALSE(game->mCloseToTimeout);
+  Advance(12);  // about 1.5 s left
+  EXPECT_TRUE(game->mCloseToTimeout);
+  // A client that is not the master waits for the master's end of turn.
+  Advance(5);
+  EXPECT_TRUE(game->isLocalTurn);
+  EXPECT_TRUE(network.sent.empty());
+}
+
+}  // namespace
+}  // namespace bluff::testing

@@ -1,0 +1,172 @@
+#pragma once
+// A whole table on the fake clock: the game scene's table objects, a prefs store in a temporary
+// folder, and helpers that act the way a player's taps do.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/services/player_prefs.h"
+#include "engine/services/prefs_store.h"
+#include "engine/ui/event_system.h"
+#include "game/scenes/game_scene.h"
+#include "support/engine_fixture.h"
+
+namespace bluff::testing {
+
+// Plays the network's part for one client: messages to all run this client's handler at once,
+// the way the room service delivers the sender's own copy; messages to others go nowhere.
+class LoopbackNetwork : public ITableNetwork {
+ public:
+  explicit LoopbackNetwork(GameManager*& game, bool master = true) : game_(game), master_(master) {}
+  bool IsConnected() const override { return true; }
+  bool IsMasterClient() const override { return master_; }
+  void SendBluffCards(const std::string& cards, bool claimed, Turn seat, bool) override {
+    sent.push_back("OnBluffCards$" + cards + "$" + (claimed ? "True" : "False") + "$" +
+                   std::to_string(ToInt(seat)));
+    game_->OnRemoteBluff(cards, claimed, seat, [this] { ++completed; });
+  }
+  void SendSelectedBluff(const std::string& rank) override {
+    sent.push_back("SelectedBluff$" + rank);
+    game_->OnPlayerSelectedBluff(rank, [this] { ++completed; });
+  }
+  void SendPass() override {
+    sent.push_back("Pass$0");
+    game_->OnPlayerSelectedPass([this] { ++completed; });
+  }
+  void SendEndRound(Turn seat) override {
+    sent.push_back("EndRoundForPlayer$" + std::to_string(ToInt(seat)));
+    game_->EndRoundForPlayer(seat, [this] { ++completed; });
+  }
+  void SendShowOpen() override { sent.push_back("ShowOpenCards$0"); }
+  void SendOpen(bool right) override {
+    sent.push_back(std::string("OnOpen$") + (right ? "True" : "False"));
+  }
+  void SendOpenIndex(int uid, int count, bool right) override {
+    sent.push_back("RemoteOpenIndex$" + std::to_string(uid) + "$" + std::to_string(count) + "$" +
+                   (right ? "True" : "False"));
+  }
+  void LeaveAfterTimeouts() override { ++left; }
+
+  std::vector<std::string> sent;
+  int completed = 0;
+  int left = 0;
+
+ private:
+  GameManager*& game_;
+  bool master_;
+};
+
+class TableTest : public testsupport::EngineTest {
+ protected:
+  TableTest()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("bluff_table_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
+        prefs_(dir_ / "prefs.json"),
+        scoped_(&prefs_) {
+    std::filesystem::create_directories(dir_);
+    events_.Install(engine());
+    game = BuildGameTable();
+  }
+  ~TableTest() override {
+    DestroyEngine();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  // Deals a table and runs to the first turn, with the match live.
+  void StartTable(int seats, Turn local, bool offline = true, int stake = 100) {
+    game->mMode = ModeForSeats(seats);
+    game->mTurn = local;
+    game->mIsAIMode = offline;
+    game->mTableChipsBet = stake;
+    for (int i = 0; i < 4; ++i) {
+      game->mProfileNames[static_cast<size_t>(i)]->text = "P" + std::to_string(i + 1);
+      if (i > 0) game->mProfileBetCoins[static_cast<size_t>(i)] = stake;
+    }
+    game->mDeck->Init();
+    game->mDeck->Shuffle();
+    game->StartGame();
+    FastForward(true, 0.25f);
+    Advance(4.5);
+  }
+
+  engine::GameObject* Find(const std::string& path) const {
+    engine::GameObject* found = game->gameObject()->FindChild(path);
+    EXPECT_NE(found, nullptr) << path;
+    return found;
+  }
+  // A tap through the event system, in the next frame. Returns whether the object's button was
+  // the one under the pointer and took it.
+  bool Tap(engine::GameObject* object) {
+    if (!object || !object->activeInHierarchy()) return false;
+    const engine::Rect rect = object->transform().WorldRect();
+    engine::Vec2 point = rect.Center();
+    // In a hand only a card's left edge shows from under the next card.
+    if (object->GetComponent<Card>()) point = {rect.x + 6, rect.y + rect.h / 2};
+    engine::GameObject* hit = events_.Raycast(point);
+    while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
+    auto* button = hit ? hit->GetComponent<engine::Button>() : nullptr;
+    const bool reached = hit == object && button->IsInteractable();
+    events_.QueueTap(point);
+    Frame();
+    return reached;
+  }
+  bool TapRank(const std::string& rank) {
+    return Tap(Find("RankPicker/Dialog/Ranks/Rank_" + rank));
+  }
+  bool TapSlot(int k) { return Tap(Find("CallWindow/Dialog/Slots/Slot" + std::to_string(k + 1))); }
+  static bool Shown(const engine::GameObject* object) {
+    return object && object->activeInHierarchy();
+  }
+
+  static std::vector<Card*> CardsIn(const engine::GameObject* container) {
+    std::vector<Card*> cards;
+    for (size_t i = 0; i < container->childCount(); ++i)
+      if (auto* card = container->GetChild(i)->GetComponent<Card>()) cards.push_back(card);
+    return cards;
+  }
+  std::vector<Card*> LocalHand() const { return CardsIn(game->mPlayer1Hand); }
+
+  // The local player selects the first n cards and lays them, choosing `rank` if asked.
+  void LocalLay(int n, const std::string& rank = "K") {
+    auto hand = LocalHand();
+    for (int i = 0; i < n; ++i) EXPECT_TRUE(Tap(hand[static_cast<size_t>(i)]->gameObject()));
+    EXPECT_TRUE(Tap(game->mLayButton));
+    if (Shown(game->mBluffWindow)) EXPECT_TRUE(TapRank(rank));
+  }
+  // Another seat lays its first n cards, as its messages would arrive.
+  void RemoteLay(Turn seat, int n, const std::string& rank = "K") {
+    ASSERT_EQ(game->mCurrentTurn, seat);
+    auto hand = CardsIn(game->GetCardParent(seat));
+    std::vector<Card*> lay(hand.begin(), hand.begin() + n);
+    const bool claimed = !game->mOpenCards.empty();
+    game->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), claimed, seat);
+    game->OnPlayerSelectedBluff(claimed ? game->mRoundBluffValue : rank);
+  }
+  void RemotePass(Turn seat) {
+    ASSERT_EQ(game->mCurrentTurn, seat);
+    game->OnPlayerSelectedPass();
+  }
+  // Another seat calls and turns slot k.
+  void RemoteCall(Turn seat, int k) {
+    ASSERT_EQ(game->mCurrentTurn, seat);
+    game->ShowOpenCards();
+    const OpenViewCard* slot = game->mCardsInOpenView[static_cast<size_t>(k)];
+    const bool right = slot->RankText() != game->mRoundBluffValue;
+    game->OnOpen(right);
+    game->RemoteOpenIndex(slot->mUID, game->mRoundCardCount, right);
+  }
+
+  GameManager* game = nullptr;
+  engine::EventSystem events_;
+
+ private:
+  std::filesystem::path dir_;
+  engine::PrefsStore prefs_;
+  engine::ScopedPrefsStore scoped_;
+};
+
+}  // namespace bluff::testing
