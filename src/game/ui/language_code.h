@@ -2,29 +2,43 @@
 // The game's languages. The numbers are stored and compared; the names are the column codes of
 // the localisation table and the stored preference's values.
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string_view>
+
+#include "game/common/enum_traits.h"
 
 namespace bluff {
 
 enum class LanguageCode { en = 0, fr = 1, de = 2, es = 3, it = 4, pt = 5 };
 
-inline constexpr std::array kLanguageCodes{LanguageCode::en, LanguageCode::fr, LanguageCode::de,
-                                           LanguageCode::es, LanguageCode::it, LanguageCode::pt};
+template <>
+struct EnumTraits<LanguageCode> {
+  static constexpr std::array members{
+      EnumMember{LanguageCode::en, "en"}, EnumMember{LanguageCode::fr, "fr"},
+      EnumMember{LanguageCode::de, "de"}, EnumMember{LanguageCode::es, "es"},
+      EnumMember{LanguageCode::it, "it"}, EnumMember{LanguageCode::pt, "pt"}};
+};
+
+// Every language, in the order of their numbers (which is the column order of the texts file).
+inline constexpr auto kLanguageCodes = [] {
+  constexpr auto& members = EnumTraits<LanguageCode>::members;
+  std::array<LanguageCode, members.size()> codes{};
+  for (std::size_t i = 0; i < members.size(); ++i) codes[i] = members[i].value;
+  return codes;
+}();
 
 inline constexpr LanguageCode kDefaultLanguage = LanguageCode::en;
 
+// An empty name for a number that is no member.
 constexpr std::string_view LanguageCodeName(LanguageCode code) {
-  constexpr std::array<std::string_view, kLanguageCodes.size()> names{"en", "fr", "de",
-                                                                      "es", "it", "pt"};
-  const auto index = static_cast<std::size_t>(code);
-  return index < names.size() ? names[index] : std::string_view{};
+  for (const auto& m : EnumTraits<LanguageCode>::members)
+    if (m.value == code) return m.name;
+  return {};
 }
 
 constexpr std::optional<LanguageCode> LanguageCodeFromName(std::string_view name) {
-  for (LanguageCode code : kLanguageCodes)
-    if (LanguageCodeName(code) == name) return code;
-  return std::nullopt;
+  return EnumFromName<LanguageCode>(name);
 }
 
 }  // namespace bluff

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string_view>
 
+#include "game/common/enum_traits.h"
+
 namespace bluff {
 
 enum class LKeys {
@@ -159,12 +161,172 @@ enum class LKeys {
   BLUFFRULES5,
 };
 
-inline constexpr std::size_t kLKeysCount = 147;
+// Member names indexed by value; the texts file has one row per name, in this order.
+inline constexpr std::array<std::string_view, 147> kLKeysNames{
+    "TITLE",
+    "ABOUT",
+    "UPDATEPROFILE",
+    "SAVE",
+    "CANCEL",
+    "ENTERTHEGUESTNAME",
+    "INVITEFRIENDS",
+    "INVITEALL",
+    "LOGINWITHFACEBOOK",
+    "LOGINASGUEST",
+    "SUBMIT",
+    "INVITESELECTED",
+    "SETTINGS",
+    "MUSIC",
+    "SFX",
+    "GAMERULES",
+    "PRIVACYPOLICY",
+    "HOWTOPLAY",
+    "TERMSOFUSE",
+    "FRIENDS",
+    "ALERT",
+    "CHOOSESUITABLEAVATAR",
+    "OK",
+    "PLAYERNAMEERROR",
+    "QUIT",
+    "QUITCONFIRMATION",
+    "PLEASEWAIT",
+    "SWITCHTOFB",
+    "SWITCH",
+    "SELECTATLEASETONEFRIEND",
+    "INVITEFAILED",
+    "UPDATEGAME",
+    "UPDATE",
+    "LOGGINGINTOFB",
+    "SOMETHINGWENTWRONG",
+    "SUCCESS",
+    "ACCOUNTLINKSUCCESS",
+    "INVALIDFBLOGIN",
+    "ACCOUNTCLAIMED",
+    "ACCOUNTALREADYLINKED",
+    "LOGGINGIN",
+    "FETCHINGUSERDATA",
+    "LOGINFAILED",
+    "NETWORKERROR",
+    "CONNECTFAILED",
+    "GETFRIENDLISTFAILED",
+    "FETCHINGFRIENDS",
+    "LEVEL",
+    "PLAYERSTATS",
+    "CONTACTUS",
+    "GAMEPAUSED",
+    "RESUME",
+    "STORE",
+    "FETCHINGLEADERBOARD",
+    "GETLEADERBOARDFAILED",
+    "LEADERBOARD",
+    "WEEKLY",
+    "GLOBAL",
+    "SINGLE",
+    "PLAYER",
+    "PLAYERS",
+    "TWO",
+    "QUEST",
+    "MODE",
+    "THREE",
+    "MOREGAMES",
+    "ACHIEVEMENTS",
+    "REWARD",
+    "COMPLETED",
+    "CONTINUE",
+    "SHARE",
+    "RERTY",
+    "CONGRATS",
+    "YOUGOT",
+    "COINS",
+    "NOADSTOSHOW",
+    "ISONLINE",
+    "WENTOFFILINE",
+    "CLOSE",
+    "FREECOINS",
+    "ACCEPT",
+    "REJECT",
+    "SENDINGFREIENDREQUEST",
+    "ACCEPTEDREQUEST",
+    "REJECTEDREQUEST",
+    "NOTENOUGHCOINS",
+    "CHANCETOEARNCOINS",
+    "GET",
+    "LATER",
+    "NONET",
+    "CHECKCONNECTION",
+    "PING",
+    "FACEBOOKPAGE",
+    "LOGOUT",
+    "AREYOUSURETOLOGOUT",
+    "SENTFRIENDREQUESTTO",
+    "INVITESENT",
+    "ONLINE",
+    "OFFLINE",
+    "INVITE",
+    "NEXTFREETURN",
+    "NOFRIENDS",
+    "LOCALNOTIFICATIONMESSAGE",
+    "ACHIEVEMENTUNLOCKED",
+    "NEWS",
+    "FETCHINGNEWS",
+    "NONEWS",
+    "RECEIVEDFREECOINS",
+    "AWESOME",
+    "QUITTINGGAME",
+    "YOU",
+    "CHALLENGE",
+    "SENTGAMECHALLENGE",
+    "JOIN",
+    "JOININGTHEGAME",
+    "GAMESPLAYED",
+    "RATEUSREQUEST",
+    "RATENOW",
+    "NOTLOGGEDINMESSAGE",
+    "CHECKOUTNEWGAME",
+    "SELECTLANGUAGE",
+    "SELECTLOGINTYPE",
+    "READY",
+    "ENTERCHATTEXT",
+    "VIDEO",
+    "WATCHGAINANDGETMOREREAWRDS",
+    "PURCHASEFAILED",
+    "UPDATEGAMETITLE",
+    "DOWNLOAD",
+    "DOWNLOADMESSAGE",
+    "GAMECREATED",
+    "INVALIDROOMCODE",
+    "NOTCONNECTEDTOROOMS",
+    "ROOMISFULL",
+    "JOINEDTHEGAME",
+    "ROOMSGOTDISCONNECTED",
+    "STARTINGTHEGAME",
+    "TIPYOUCANCHANGEUSERNAME",
+    "TIPYOUCANCHECKHOWTOPLAY",
+    "TIPSELECTLANG",
+    "IDCOPIED",
+    "BADWORDINNAME",
+    "BLUFFRULES1",
+    "BLUFFRULES2",
+    "BLUFFRULES3",
+    "BLUFFRULES4",
+    "BLUFFRULES5",
+};
+inline constexpr std::size_t kLKeysCount = kLKeysNames.size();
+static_assert(static_cast<std::size_t>(LKeys::BLUFFRULES5) + 1 == kLKeysCount,
+              "every member has a name");
 
-// Member names indexed by value.
-extern const std::array<std::string_view, kLKeysCount> kLKeysNames;
-
+// An empty name for a number that is no member.
 std::string_view LKeysName(LKeys key);
 std::optional<LKeys> LKeysFromName(std::string_view name);
+
+// So that ExtensionUtils and the configuration reader see LKeys like every other enumeration.
+template <>
+struct EnumTraits<LKeys> {
+  static constexpr std::array<EnumMember<LKeys>, kLKeysCount> members = [] {
+    std::array<EnumMember<LKeys>, kLKeysCount> list{};
+    for (std::size_t i = 0; i < kLKeysCount; ++i) list[i] = {static_cast<LKeys>(i), kLKeysNames[i]};
+    return list;
+  }();
+};
 
 }  // namespace bluff

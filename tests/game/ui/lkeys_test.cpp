@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "game/common/extension_utils.h"
 #include "game/ui/language_code.h"
 
 namespace {
@@ -52,6 +53,15 @@ TEST(LKeys, UnknownNamesAndNumbers) {
   EXPECT_EQ(bluff::LKeysName(static_cast<LKeys>(147)), "");
 }
 
+// The shared enumeration helpers see the same names, so stored values and logs agree.
+TEST(LKeys, SharedEnumHelpersUseTheSameNames) {
+  EXPECT_EQ(bluff::ExtensionUtils::convertToString(LKeys::RERTY), "RERTY");
+  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::BLUFFRULES4), LKeys::BLUFFRULES5);
+  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::BLUFFRULES5), LKeys::TITLE);
+  EXPECT_EQ(bluff::ExtensionUtils::convertToString(bluff::LanguageCode::pt), "pt");
+  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(bluff::LanguageCode::pt), bluff::LanguageCode::en);
+}
+
 TEST(LanguageCode, NumbersAndNames) {
   using bluff::LanguageCode;
   struct Case {
@@ -68,6 +78,7 @@ TEST(LanguageCode, NumbersAndNames) {
   }
   EXPECT_EQ(bluff::LanguageCodeFromName("EN"), std::nullopt);
   EXPECT_EQ(bluff::LanguageCodeFromName("nl"), std::nullopt);
+  EXPECT_EQ(bluff::LanguageCodeName(static_cast<LanguageCode>(6)), "");
   EXPECT_EQ(bluff::kDefaultLanguage, LanguageCode::en);
 }
 

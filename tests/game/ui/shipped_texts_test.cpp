@@ -1,7 +1,6 @@
 // The texts that ship with the game: every key, in order, with a text in every language.
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -46,20 +45,29 @@ TEST_F(ShippedTexts, EveryKeyHasATextInEveryLanguage) {
   }
 }
 
+// The "{0}" and "{1:00}" slots of a text, in order of appearance.
+std::multiset<std::string> Placeholders(std::string_view text) {
+  std::multiset<std::string> found;
+  for (std::size_t open = text.find('{'); open != std::string_view::npos;
+       open = text.find('{', open + 1)) {
+    std::size_t i = open + 1;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i == open + 1) continue;
+    const std::size_t close = text.find('}', i);
+    if (close == std::string_view::npos) continue;
+    if (close != i && text[i] != ':') continue;
+    found.insert(std::string(text.substr(open, close - open + 1)));
+  }
+  return found;
+}
+
 // A translation that drops or invents a "{0}" would print a stray brace or lose a value.
 TEST_F(ShippedTexts, PlaceholdersMatchEnglish) {
-  const std::regex placeholder(R"(\{\d+(:[^}]*)?\})");
-  auto placeholders = [&](std::string_view text) {
-    std::multiset<std::string> found;
-    const std::string s(text);
-    for (std::sregex_iterator it(s.begin(), s.end(), placeholder), end; it != end; ++it)
-      found.insert(it->str());
-    return found;
-  };
+  ASSERT_EQ(Placeholders("a {0} b {1:00} {x} {2"), (std::multiset<std::string>{"{0}", "{1:00}"}));
   for (auto name : bluff::kLKeysNames) {
-    const auto english = placeholders(*table_->Find(name, "en"));
+    const auto english = Placeholders(*table_->Find(name, "en"));
     for (auto code : bluff::kLanguageCodes) {
-      EXPECT_EQ(placeholders(*table_->Find(name, bluff::LanguageCodeName(code))), english)
+      EXPECT_EQ(Placeholders(*table_->Find(name, bluff::LanguageCodeName(code))), english)
           << name << " in " << bluff::LanguageCodeName(code);
     }
   }
