@@ -14,10 +14,11 @@ enum class LanguageCode { en = 0, fr = 1, de = 2, es = 3, it = 4, pt = 5 };
 
 template <>
 struct EnumTraits<LanguageCode> {
-  static constexpr std::array members{
-      EnumMember{LanguageCode::en, "en"}, EnumMember{LanguageCode::fr, "fr"},
-      EnumMember{LanguageCode::de, "de"}, EnumMember{LanguageCode::es, "es"},
-      EnumMember{LanguageCode::it, "it"}, EnumMember{LanguageCode::pt, "pt"}};
+  using Member = EnumMember<LanguageCode>;  // spelt out: older clang deduces no aggregate types
+  static constexpr std::array<Member, 6> members{
+      Member{LanguageCode::en, "en"}, Member{LanguageCode::fr, "fr"},
+      Member{LanguageCode::de, "de"}, Member{LanguageCode::es, "es"},
+      Member{LanguageCode::it, "it"}, Member{LanguageCode::pt, "pt"}};
 };
 
 // Every language, in the order of their numbers (which is the column order of the texts file).
