@@ -135,7 +135,9 @@ class TableTest : public testsupport::EngineTest {
     auto hand = LocalHand();
     for (int i = 0; i < n; ++i) EXPECT_TRUE(Tap(hand[static_cast<size_t>(i)]->gameObject()));
     EXPECT_TRUE(Tap(game->mLayButton));
-    if (Shown(game->mBluffWindow)) EXPECT_TRUE(TapRank(rank));
+    if (Shown(game->mBluffWindow)) {
+      EXPECT_TRUE(TapRank(rank));
+    }
   }
   // Another seat lays its first n cards, as its messages would arrive.
   void RemoteLay(Turn seat, int n, const std::string& rank = "K") {
