@@ -228,8 +228,9 @@ PointerEventData EventSystem::DataFor(const Pointer& p, int id, GameObject* hit)
   return data;
 }
 
-// Moves the pointer, updates hovering and returns the object now under it.
-GameObject* EventSystem::MoveTo(Pointer& p, int id, Vec2 position) {
+// Moves the pointer, updates hovering and returns the object now under it (weakly: the enter
+// and exit handlers may already have destroyed it).
+WeakRef<GameObject> EventSystem::MoveTo(Pointer& p, int id, Vec2 position) {
   const Vec2 delta = p.known ? position - p.position : Vec2{};
   p.position = position;
   p.known = true;
@@ -267,21 +268,21 @@ void EventSystem::UpdateHover(Pointer& p, const PointerEventData& data) {
 
 void EventSystem::HandleDown(const Queued& e) {
   Pointer& p = pointers_[e.pointer];
-  GameObject* hit = MoveTo(p, e.pointer, e.position);
+  const WeakRef<GameObject> hit = MoveTo(p, e.pointer, e.position);
   if (e.pointer < InputState::kMouseButtons) Input::state().PressButton(e.pointer, e.position);
   if (p.pressed) return;  // a second down without an up: the first press goes on
   p.pressed = true;
   p.dragging = false;
   p.pressPosition = e.position;
 
-  GameObject* select = HandlerObject<ISelectHandler>(hit);
+  GameObject* select = HandlerObject<ISelectHandler>(hit.get());
   SetSelectedGameObject(AnyAccepts<ISelectHandler>(select) ? select : nullptr);
 
-  GameObject* down = HandlerObject<IPointerDownHandler>(hit);
-  p.click_object = HandlerObject<IPointerClickHandler>(hit);
-  p.drag_object = HandlerObject<IDragHandler>(hit);
+  GameObject* down = HandlerObject<IPointerDownHandler>(hit.get());
+  p.click_object = HandlerObject<IPointerClickHandler>(hit.get());
+  p.drag_object = HandlerObject<IDragHandler>(hit.get());
   p.press_object = down ? down : p.click_object.get();
-  const PointerEventData data = DataFor(p, e.pointer, hit);
+  const PointerEventData data = DataFor(p, e.pointer, hit.get());
   p.pressed_by =
       DeliverTo<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
 }
@@ -294,13 +295,13 @@ void EventSystem::EndPress(Pointer& p, const PointerEventData& data) {
 
 void EventSystem::HandleUp(const Queued& e) {
   Pointer& p = pointers_[e.pointer];
-  GameObject* hit = MoveTo(p, e.pointer, e.position);
+  const WeakRef<GameObject> hit = MoveTo(p, e.pointer, e.position);
   if (e.pointer < InputState::kMouseButtons) Input::state().ReleaseButton(e.pointer, e.position);
   if (!p.pressed) return;
-  const PointerEventData data = DataFor(p, e.pointer, hit);
+  const PointerEventData data = DataFor(p, e.pointer, hit.get());
   EndPress(p, data);
   GameObject* click = p.click_object.get();
-  if (click && HandlerObject<IPointerClickHandler>(hit) == click)
+  if (click && HandlerObject<IPointerClickHandler>(hit.get()) == click)
     DeliverTo<IPointerClickHandler>(click,
                                     [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
   if (p.dragging)
@@ -315,10 +316,10 @@ void EventSystem::HandleUp(const Queued& e) {
 void EventSystem::HandleMove(const Queued& e) {
   Pointer& p = pointers_[e.pointer];
   const Vec2 delta = p.known ? e.position - p.position : Vec2{};
-  GameObject* hit = MoveTo(p, e.pointer, e.position);
+  const WeakRef<GameObject> hit = MoveTo(p, e.pointer, e.position);
   GameObject* drag = p.drag_object.get();
   if (!p.pressed || !drag) return;
-  PointerEventData data = DataFor(p, e.pointer, hit);
+  PointerEventData data = DataFor(p, e.pointer, hit.get());
   data.delta = delta;
   if (!p.dragging) {
     if ((e.position - p.pressPosition).Length() < dragThreshold) return;
@@ -335,10 +336,10 @@ void EventSystem::HandleMove(const Queued& e) {
 
 void EventSystem::HandleScroll(const Queued& e) {
   Pointer& p = pointers_[e.pointer];
-  GameObject* hit = MoveTo(p, e.pointer, e.position);
-  PointerEventData data = DataFor(p, e.pointer, hit);
+  const WeakRef<GameObject> hit = MoveTo(p, e.pointer, e.position);
+  PointerEventData data = DataFor(p, e.pointer, hit.get());
   data.scrollDelta = e.delta;
-  DeliverTo<IScrollHandler>(HandlerObject<IScrollHandler>(hit),
+  DeliverTo<IScrollHandler>(HandlerObject<IScrollHandler>(hit.get()),
                             [&](IScrollHandler& h) { h.OnScroll(data); });
 }
 

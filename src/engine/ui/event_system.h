@@ -16,6 +16,7 @@
 // press (a list scrolled under a button), the press ends there, without a click. A pointer-down
 // selects the first selectable object up from the hit (or nothing); keys and text go to it.
 //
+// Events queued while Process() runs (a bot tapping from a click handler) wait for the next frame.
 // One per engine; the latest one made on a thread is that thread's Current().
 #include <map>
 #include <string>
@@ -100,7 +101,7 @@ class EventSystem {
             Vec2 delta = {});
   Engine* engine() const;
   PointerEventData DataFor(const Pointer& p, int id, GameObject* hit) const;
-  GameObject* MoveTo(Pointer& p, int id, Vec2 position);
+  WeakRef<GameObject> MoveTo(Pointer& p, int id, Vec2 position);
   void UpdateHover(Pointer& p, const PointerEventData& data);
   void HandleDown(const Queued& e);
   void HandleUp(const Queued& e);

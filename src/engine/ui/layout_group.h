@@ -24,6 +24,8 @@ class LayoutGroup : public Behaviour {
   TextAnchor childAlignment = TextAnchor::UpperLeft;
 
   virtual void LayoutNow() = 0;
+  // The size the group needs to show its children at their preferred sizes, padding included.
+  virtual Vec2 PreferredSize() const = 0;
 
  protected:
   void LateUpdate() override { LayoutNow(); }
@@ -45,8 +47,7 @@ class HorizontalOrVerticalLayoutGroup : public LayoutGroup {
   bool reverseArrangement = false;     // last child first
 
   void LayoutNow() override;
-  // The size the group needs to show its children at their preferred sizes, padding included.
-  Vec2 PreferredSize() const;
+  Vec2 PreferredSize() const override;
 
  protected:
   explicit HorizontalOrVerticalLayoutGroup(bool vertical) : vertical_(vertical) {}
@@ -85,7 +86,7 @@ class GridLayoutGroup : public LayoutGroup {
     int columns, rows;
   };
   Grid GridFor(int children) const;
-  Vec2 PreferredSize() const;
+  Vec2 PreferredSize() const override;
 };
 
 }  // namespace engine

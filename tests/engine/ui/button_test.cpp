@@ -313,3 +313,19 @@ TEST_F(ButtonTest, RaycastAllListsTargetsTopmostFirstAndTapQueuesAtTheCentre) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, AClickHandlerMayDestroyTheButtonAtOnce) {
+  GameObject* panel = CreateRect("panel", {0, 0, 1280, 720});
+  Button* button = MakeButton("ok", {100, 100, 200, 80}, panel);
+  auto sub =
+      button->onClick.Subscribe([button] { GameObject::DestroyImmediate(button->gameObject()); });
+  TapAt({150, 140});
+  MoveTo({600, 600});
+  TapAt({150, 140});
+  EXPECT_EQ(Clicks("ok"), 1);
+  EXPECT_EQ(panel->childCount(), 0u);
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 #include <ostream>
 #include <vector>
 
+#include "engine/ui/content_size_fitter.h"
 #include "engine/ui/layout_element.h"
 #include "engine/ui/layout_group.h"
 #include "support/ui_helpers.h"
@@ -280,6 +281,27 @@ TEST_F(LayoutTest, GridPreferredSizeCoversTheOccupiedCells) {
   grid->constraintCount = 3;
   AddChildren(7, {20, 20});
   EXPECT_EQ(grid->PreferredSize(), (Vec2{170 + 30, 130 + 20}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LayoutTest, AContentSizeFitterGrowsAListWithItsRowsAwayFromItsPivot) {
+  auto* group = AddGroup<VerticalLayoutGroup>();
+  group->spacing = 10;
+  group->childForceExpandHeight = false;
+  panel->transform().pivot = {0, 1};  // top-left stays where it is
+  panel->transform().SetAnchoredPosition({100, 400});
+  auto* fitter = panel->AddComponent<engine::ContentSizeFitter>();
+  fitter->verticalFit = engine::ContentSizeFitter::FitMode::PreferredSize;
+  AddChildren(5, {50, 100});
+  Frame();
+  const Rect r = panel->transform().WorldRect();
+  EXPECT_FLOAT_EQ(r.h, 5 * 100 + 4 * 10 + 20);
+  EXPECT_FLOAT_EQ(r.w, 400);  // width unconstrained
+  EXPECT_FLOAT_EQ(r.y + r.h, 400);
+  ExpectPlaced(Placed(4), {0, 440, 50, 100}, 4);
 }
 
 }  // namespace
