@@ -51,7 +51,7 @@ class ExtensionUtils {
   static void SeedRng(uint64_t seed) { rng().Seed(seed); }
 
   // Fisher-Yates: n = count; while n > 1: k = random in [0, n), n = n - 1, swap items k and n.
-  template <class List>
+  template <std::ranges::random_access_range List>
   static void Shuffle(List& list) {
     auto n = static_cast<int>(std::size(list));
     while (n > 1) {
