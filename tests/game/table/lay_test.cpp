@@ -65,12 +65,17 @@ TEST_F(LayTest, EmptyClaimSettlesAsNineAndOnlyAWaitingLayCanBeSettled) {
 
 TEST_F(LayTest, SecondRankTapWhileThePickerLeavesChangesNothing) {
   StartTable(3, Turn::Turn1);
-  LocalLay(2, "J");
+  auto hand = LocalHand();
+  Tap(hand[0]->gameObject());
+  Tap(hand[1]->gameObject());
+  Tap(game->mLayButton);
+  ASSERT_TRUE(TapRank("J"));
   ASSERT_EQ(game->mCurrentTurn, Turn::Turn2);
   ASSERT_TRUE(Shown(game->mBluffWindow));  // still sliding out
-  TapRank("A");
+  EXPECT_TRUE(TapRank("A"));
   EXPECT_EQ(game->mRoundBluffValue, "J");
   EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+  EXPECT_EQ(game->mCenterCards.size(), 2u);
 }
 
 TEST_F(LayTest, LayWithNothingSelectedOnlyShowsTheNotice) {

@@ -130,7 +130,8 @@ class TableTest : public testsupport::EngineTest {
   }
   std::vector<Card*> LocalHand() const { return CardsIn(game->mPlayer1Hand); }
 
-  // The local player selects the first n cards and lays them, choosing `rank` if asked.
+  // The local player selects the first n cards and lays them, choosing `rank` if asked; then the
+  // cards settle.
   void LocalLay(int n, const std::string& rank = "K") {
     auto hand = LocalHand();
     for (int i = 0; i < n; ++i) EXPECT_TRUE(Tap(hand[static_cast<size_t>(i)]->gameObject()));
@@ -138,8 +139,9 @@ class TableTest : public testsupport::EngineTest {
     if (Shown(game->mBluffWindow)) {
       EXPECT_TRUE(TapRank(rank));
     }
+    Advance(1.1);  // the picker slides out
   }
-  // Another seat lays its first n cards, as its messages would arrive.
+  // Another seat lays its first n cards, as its messages would arrive, and the cards settle.
   void RemoteLay(Turn seat, int n, const std::string& rank = "K") {
     ASSERT_EQ(game->mCurrentTurn, seat);
     auto hand = CardsIn(game->GetCardParent(seat));
@@ -147,6 +149,7 @@ class TableTest : public testsupport::EngineTest {
     const bool claimed = !game->mOpenCards.empty();
     game->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), claimed, seat);
     game->OnPlayerSelectedBluff(claimed ? game->mRoundBluffValue : rank);
+    Advance(1.1);
   }
   void RemotePass(Turn seat) {
     ASSERT_EQ(game->mCurrentTurn, seat);
