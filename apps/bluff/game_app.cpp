@@ -22,6 +22,8 @@
 #include "game/common/ui_boot_scene.h"
 #include "game/config/config_error.h"
 #include "game/config/game_skin_data.h"
+#include "game/ui/localization.h"
+#include "l10n/csv.h"
 #include "platform/headless/headless_driver.h"
 
 namespace bluff {
@@ -98,6 +100,14 @@ int RunGameApp(const AppOptions& options) {
   engine::ScopedAudioBackend audio_scope(&audio);
   engine::EventSystem events;
   events.Install(engine);
+
+  try {
+    // The stored choice is the language code's member name.
+    InitLocalization(*assets / "l10n" / "texts.csv",
+                     engine::PlayerPrefs::GetString("defaultSelectedLangCode", "en"));
+  } catch (const std::exception& e) {
+    return Fail(std::string("localisation error: ") + e.what());
+  }
 
   if (options.seats) Game::NoOfPlayers = *options.seats;
   if (options.stake) Game::BetAmtForGame = *options.stake;
