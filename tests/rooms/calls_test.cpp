@@ -6,10 +6,11 @@
 namespace rooms::testing {
 namespace {
 
-class CallsTest : public RoomsTest {
+// Run with one server thread (rooms and sessions share it) and with several (each on a strand).
+class CallsTest : public RoomsTest, public ::testing::WithParamInterface<int> {
  protected:
   void SetUp() override {
-    StartServer({"--max-calls-per-second", "5000"});
+    StartServer({"--max-calls-per-second", "5000", "--threads", std::to_string(GetParam())});
     for (const char* nick : {"Turn1", "Turn2", "Turn3"}) {
       players_.push_back(Connect(nick));
       ASSERT_TRUE(players_.back());
@@ -32,7 +33,7 @@ class CallsTest : public RoomsTest {
   std::vector<std::unique_ptr<TestClient>> players_;
 };
 
-TEST_F(CallsTest, TargetsReachTheRightPlayers) {
+TEST_P(CallsTest, TargetsReachTheRightPlayers) {
   auto& master = *players_[0];
   auto& other = *players_[1];
   ASSERT_TRUE(other.client.Call("ToAll", Target::kAll));
@@ -67,7 +68,7 @@ TEST_F(CallsTest, TargetsReachTheRightPlayers) {
   EXPECT_EQ(third_calls, expected_third);
 }
 
-TEST_F(CallsTest, OwnCopyOfACallToAllRunsInsideTheSend) {
+TEST_P(CallsTest, OwnCopyOfACallToAllRunsInsideTheSend) {
   auto& sender = *players_[0];
   int ran = 0;
   sender.client.RegisterCall("OnBluffCards_P3", [&](const RemoteCall& call) {
@@ -85,7 +86,7 @@ TEST_F(CallsTest, OwnCopyOfACallToAllRunsInsideTheSend) {
   EXPECT_EQ(CallText(players_[2]->events.calls[1]), "call 1 OnBluffCards_P3 \"\" true 2");
 }
 
-TEST_F(CallsTest, TypedArgumentsArriveUnchanged) {
+TEST_P(CallsTest, TypedArgumentsArriveUnchanged) {
   const std::vector<Value> args = {std::int32_t{0},
                                    std::numeric_limits<std::int32_t>::min(),
                                    std::numeric_limits<std::int32_t>::max(),
@@ -107,7 +108,7 @@ TEST_F(CallsTest, TypedArgumentsArriveUnchanged) {
   }
 }
 
-TEST_F(CallsTest, CallsArriveInOrderPerSenderAndTheOwnCopyFirst) {
+TEST_P(CallsTest, CallsArriveInOrderPerSenderAndTheOwnCopyFirst) {
   constexpr int kCalls = 300;
   auto& a = *players_[0];
   auto& b = *players_[1];
@@ -154,6 +155,11 @@ TEST_F(CallsTest, CallsArriveInOrderPerSenderAndTheOwnCopyFirst) {
   EXPECT_EQ(seqs_from(c, 2), expected_b);
   EXPECT_TRUE(seqs_from(b, 2).empty()) << "a call to the others came back to its sender";
 }
+
+INSTANTIATE_TEST_SUITE_P(ServerThreads, CallsTest, ::testing::Values(1, 4),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return std::to_string(info.param) + "Threads";
+                         });
 
 }  // namespace
 }  // namespace rooms::testing

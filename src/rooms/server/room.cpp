@@ -23,7 +23,7 @@ Room::Room(ServerCore& core, std::string tag, RoomSettings settings)
     : core_(core),
       tag_(std::move(tag)),
       settings_(std::move(settings)),
-      strand_(asio::make_strand(core.io())) {}
+      strand_(core.MakeExecutor()) {}
 
 RoomListing Room::Listing() const {
   RoomListing listing;

@@ -65,8 +65,8 @@ class Room : public std::enable_shared_from_this<Room> {
   ServerCore& core_;
   const std::string tag_;
   RoomSettings settings_;
-  asio::strand<asio::io_context::executor_type> strand_;
-  std::vector<Member> members_;  // join order, so also rising actor numbers
+  asio::any_io_executor strand_;  // a strand, or the io_context itself with one thread
+  std::vector<Member> members_;   // join order, so also rising actor numbers
   int next_actor_ = 1;
   int master_ = 0;
   bool dead_ = false;  // emptied and withdrawn; late joiners are told it is gone

@@ -18,6 +18,11 @@ ServerCore::ServerCore(asio::io_context& io, ServerConfig config, std::unique_pt
       lobby_(lobby ? std::move(lobby) : MakeInMemoryLobby()),
       name_random_(std::random_device{}()) {}
 
+asio::any_io_executor ServerCore::MakeExecutor() {
+  if (config_.threads == 1) return io_.get_executor();
+  return asio::make_strand(io_);
+}
+
 std::shared_ptr<Room> ServerCore::FindRoom(const std::string& tag, const std::string& name) {
   std::lock_guard lock(rooms_mutex_);
   const auto it = rooms_.find(RoomKey(tag, name));

@@ -37,6 +37,9 @@ class ServerCore {
   ServerCore(asio::io_context& io, ServerConfig config, std::unique_ptr<Lobby> lobby);
 
   asio::io_context& io() { return io_; }
+  // Where a session or a room runs: a strand of its own, or with a single io_context thread
+  // (already serial) the plain executor, which spares the strand's locking on every step.
+  asio::any_io_executor MakeExecutor();
   const ServerConfig& config() const { return config_; }
   Lobby& lobby() { return *lobby_; }
   ServerStats& stats() { return stats_; }
