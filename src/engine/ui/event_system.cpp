@@ -151,6 +151,10 @@ bool EventSystem::IsPointerPressed(int pointerId) const {
   return it != pointers_.end() && it->second.pressed;
 }
 
+bool EventSystem::IsAnyPointerPressed() const {
+  return std::any_of(pointers_.begin(), pointers_.end(), [](auto& p) { return p.second.pressed; });
+}
+
 void EventSystem::Process() {
   EventSystem* previous = current_event_system;
   current_event_system = this;  // handlers reach the system that called them
@@ -234,7 +238,7 @@ WeakRef<GameObject> EventSystem::MoveTo(Pointer& p, int id, Vec2 position) {
   const Vec2 delta = p.known ? position - p.position : Vec2{};
   p.position = position;
   p.known = true;
-  if (id == 0) Input::state().MovePointer(position);
+  Input::state().MovePointer(position);
   GameObject* hit = Raycast(position);
   PointerEventData data = DataFor(p, id, hit);
   data.delta = delta;
@@ -269,8 +273,9 @@ void EventSystem::UpdateHover(Pointer& p, const PointerEventData& data) {
 void EventSystem::HandleDown(const Queued& e) {
   Pointer& p = pointers_[e.pointer];
   const WeakRef<GameObject> hit = MoveTo(p, e.pointer, e.position);
-  if (e.pointer < InputState::kMouseButtons) Input::state().PressButton(e.pointer, e.position);
   if (p.pressed) return;  // a second down without an up: the first press goes on
+  // Touches count as mouse button 0, held while any pointer is down.
+  if (!IsAnyPointerPressed()) Input::state().PressButton(0, e.position);
   p.pressed = true;
   p.dragging = false;
   p.pressPosition = e.position;
@@ -296,8 +301,9 @@ void EventSystem::EndPress(Pointer& p, const PointerEventData& data) {
 void EventSystem::HandleUp(const Queued& e) {
   Pointer& p = pointers_[e.pointer];
   const WeakRef<GameObject> hit = MoveTo(p, e.pointer, e.position);
-  if (e.pointer < InputState::kMouseButtons) Input::state().ReleaseButton(e.pointer, e.position);
   if (!p.pressed) return;
+  p.pressed = false;
+  if (!IsAnyPointerPressed()) Input::state().ReleaseButton(0, e.position);
   const PointerEventData data = DataFor(p, e.pointer, hit.get());
   EndPress(p, data);
   GameObject* click = p.click_object.get();
@@ -307,10 +313,16 @@ void EventSystem::HandleUp(const Queued& e) {
   if (p.dragging)
     Deliver<IEndDragHandler>(HandlersOn<IEndDragHandler>(p.drag_object.get()), false,
                              [&](IEndDragHandler& h) { h.OnEndDrag(data); });
-  p.pressed = p.dragging = false;
+  p.dragging = false;
   p.press_object.reset();
   p.click_object.reset();
   p.drag_object.reset();
+  if (e.pointer != kMousePointer) {
+    // A lifted finger hovers over nothing.
+    PointerEventData gone = DataFor(p, e.pointer, nullptr);
+    UpdateHover(p, gone);
+    pointers_.erase(e.pointer);
+  }
 }
 
 void EventSystem::HandleMove(const Queued& e) {

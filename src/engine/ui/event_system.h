@@ -70,7 +70,10 @@ class EventSystem {
   GameObject* currentSelected() const { return selected_.get(); }
   void SetSelectedGameObject(GameObject* object);
 
-  bool IsPointerPressed(int pointerId = 0) const;
+  // Pointer 0 is the mouse; other ids are touches, whose hovering ends when they lift.
+  static constexpr int kMousePointer = 0;
+  bool IsPointerPressed(int pointerId = kMousePointer) const;
+  bool IsAnyPointerPressed() const;
   float dragThreshold = 10;  // canvas units
 
  private:

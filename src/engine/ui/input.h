@@ -3,7 +3,8 @@
 //   if (Input::GetKeyDown(Key::Escape)) Back();
 // The event system fills it in the engine's input phase; "down" and "up" hold for that one frame.
 // The state is per thread, like the engine, so games on several threads do not see each other.
-// The back key is Key::Escape. Mouse button 0 is also the first touch.
+// The back key is Key::Escape. Mouse button 0 is the event system's pointer button: held while
+// the mouse or any touch is down; mousePosition is where the latest pointer event happened.
 #include <array>
 #include <string>
 

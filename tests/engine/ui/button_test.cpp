@@ -329,3 +329,27 @@ TEST_F(ButtonTest, AClickHandlerMayDestroyTheButtonAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, ATouchTapEndsItsHoverWhenTheFingerLifts) {
+  Button* button = MakeButton("ok", {100, 100, 200, 80});
+  events().QueueTap({150, 140}, 1);
+  Frame();
+  EXPECT_THAT(log, ElementsAre("ok.enter", "ok.down", "ok.up", "ok.click", "ok.exit"));
+  EXPECT_FALSE(button->isPointerInside());
+}
+
+TEST_F(ButtonTest, TwoFingersPressTwoButtonsIndependently) {
+  MakeButton("a", {100, 100, 200, 80});
+  MakeButton("b", {400, 100, 200, 80});
+  events().QueuePointerDown({150, 140}, 1);
+  events().QueuePointerDown({450, 140}, 2);
+  events().QueuePointerUp({900, 600}, 1);  // a's finger slides off
+  events().QueuePointerUp({450, 140}, 2);
+  Frame();
+  EXPECT_EQ(Clicks("a"), 0);
+  EXPECT_EQ(Clicks("b"), 1);
+}
+
+}  // namespace

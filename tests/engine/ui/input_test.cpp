@@ -110,3 +110,23 @@ TEST_F(InputTest, EachThreadHasItsOwnInputState) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InputTest, MouseButtonZeroIsHeldWhileAnyTouchIsDown) {
+  events().QueuePointerDown({10, 10}, 1);
+  events().QueuePointerDown({20, 20}, 2);
+  Frame();
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  events().QueuePointerUp({10, 10}, 1);
+  Frame();
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  events().QueuePointerUp({20, 20}, 2);
+  Frame();
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(1));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{20, 20}));
+}
+
+}  // namespace
