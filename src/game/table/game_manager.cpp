@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "engine/services/player_prefs.h"
 #include "engine/tween/tween.h"
+#include "game/account/player_profile.h"
 
 namespace bluff {
 
@@ -15,9 +17,26 @@ ITableAI& GameManager::NullAI() {
   static ITableAI none;
   return none;
 }
-ITableEconomy& GameManager::NullEconomy() {
-  static ITableEconomy none;
+ITableHost& GameManager::NullHost() {
+  static ITableHost none;
   return none;
+}
+
+void GameManager::Start() {
+  HideTableUI();
+  LoadCoins();
+}
+
+void GameManager::LoadCoins() {
+  if (!engine::PlayerPrefs::store()) return;  // no stored profile on this thread
+  static constexpr std::string_view kDefaultCoinsKey = "DefaultCoins";
+  if (PlayerProfile::GetCoins() != 0 || !engine::PlayerPrefs::GetString(kDefaultCoinsKey).empty()) {
+    Coins = PlayerProfile::GetCoins();
+    return;
+  }
+  Coins = kFirstRunCoins;
+  engine::PlayerPrefs::SetString(kDefaultCoinsKey, "Given");
+  PlayerProfile::SetCoins(Coins);
 }
 
 void GameManager::Bind(engine::Button* button, std::function<void()> handler) {

@@ -41,7 +41,7 @@ class GameManager : public engine::Behaviour {
   // --- collaborators (do-nothing defaults until the online and computer layers plug in) --------
   void SetNetwork(ITableNetwork* network) { mNetwork = network ? network : &NullNetwork(); }
   void SetAI(ITableAI* ai) { mAI = ai ? ai : &NullAI(); }
-  void SetEconomy(ITableEconomy* economy) { mEconomy = economy ? economy : &NullEconomy(); }
+  void SetHost(ITableHost* host) { mHost = host ? host : &NullHost(); }
   ITableNetwork& network() const { return *mNetwork; }
   // Routes a button's taps to a handler for as long as this table lives.
   void Bind(engine::Button* button, std::function<void()> handler);
@@ -130,6 +130,10 @@ class GameManager : public engine::Behaviour {
   void DeclareGameWinner(Turn seat);
   void ShowResult();
   int GetTableCoins() const;
+  // The scene's coin balance from the stored profile; a first run is granted the starting coins.
+  void LoadCoins();
+  int GetCoins() const { return Coins; }
+  static constexpr int kFirstRunCoins = 5000;
   static void OnLocalWin();
   static void OnLocalLoss();
 
@@ -251,13 +255,13 @@ class GameManager : public engine::Behaviour {
   engine::Event<void(Turn)> onResultDeclared;
 
  protected:
-  void Start() override { HideTableUI(); }
+  void Start() override;
   void Update() override;
 
  private:
   static ITableNetwork& NullNetwork();
   static ITableAI& NullAI();
-  static ITableEconomy& NullEconomy();
+  static ITableHost& NullHost();
 
   // turns
   engine::Routine StartRoundTimerAfterDelay(JobQueueComplete callback);
@@ -291,7 +295,7 @@ class GameManager : public engine::Behaviour {
 
   ITableNetwork* mNetwork = &NullNetwork();
   ITableAI* mAI = &NullAI();
-  ITableEconomy* mEconomy = &NullEconomy();
+  ITableHost* mHost = &NullHost();
   std::vector<engine::Subscription> mTaps;
   bool mResultDeclared = false;
 };

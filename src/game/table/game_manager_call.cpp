@@ -163,7 +163,10 @@ void GameManager::OnOpen(bool callerWasRight, JobQueueComplete callback) {
   mGameState = GameState::OnOpenCard;
   mOngoingRound = false;  // the next turn restarts the timer; the close must not time out
   if (mOpenWindow) mOpenWindow->SetActive(true);
-  if (mOpenWindowDialog) mOpenWindowDialog->transform().localPosition = kPanelHome;
+  if (mOpenWindowDialog) {
+    engine::CurrentTweenManager().KillTarget(&mOpenWindowDialog->transform());
+    mOpenWindowDialog->transform().localPosition = kPanelHome;
+  }
   ShowCallers();
   mRoundCardCount = static_cast<int>(mOpenCards.size());
   FillOpenView(false);

@@ -180,7 +180,7 @@ void GameManager::EndRoundForPlayer(Turn seat, JobQueueComplete callback) {
 }
 
 void GameManager::OnTimeOut() {
-  mEconomy->SetPaused(false);
+  mHost->SetPaused(false);
   network().LeaveAfterTimeouts();
 }
 

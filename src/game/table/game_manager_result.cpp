@@ -62,7 +62,7 @@ void GameManager::DeclareLocalPlayerAsWinner(const std::string& /*text*/, Turn /
       row->gameObject()->SetActive(index < seatCount);
   const int pot = GetTableCoins();
   Coins += pot;
-  mEconomy->AddToWallet(pot);
+  mHost->AddToWallet(pot);
   if (engine::PlayerPrefs::store()) PlayerProfile::SetCoins(Coins);
   FillRow(0, true, pot);
   OnLocalWin();
@@ -122,9 +122,10 @@ void GameManager::DeclareGameWinner(Turn seat) {
 void GameManager::ShowResult() {
   for (auto* screen : {mResultScreen, mRematchWaitScreen})
     if (screen && screen->activeSelf()) return;
+  if (mHost->IsShowingMatchmakingScreen()) return;
   network().OnResultShown();
   HideWindow(mWaitingForNextGame);
-  mEconomy->OnResultScreen();
+  mHost->OnResultScreen();
   mOngoingRound = false;
   for (engine::Image* fill : mPlayerTimersImage)
     if (fill) fill->SetFillAmount(0);

@@ -1,7 +1,7 @@
 #pragma once
-// What the table needs from the online layer and from the computer players. Both do nothing by
-// default, so every local path runs without them; the online and computer-player layers override
-// what they serve.
+// What the table needs from the online layer, the computer players and the scene around it. All
+// do nothing by default, so every local path runs without them; the later layers override what
+// they serve.
 #include <string>
 
 #include "game/table/table_types.h"
@@ -43,11 +43,13 @@ class ITableAI {
   virtual void OnAITurn(GameManager& /*game*/) {}
 };
 
-// Coins the result moves outside the scene (the wallet), and the scene's screen bookkeeping.
-class ITableEconomy {
+// The scene around the table: the wallet the result pays into, the scene's screens and pause.
+class ITableHost {
  public:
-  virtual ~ITableEconomy() = default;
-  virtual void AddToWallet(int /*coins*/) {}
+  virtual ~ITableHost() = default;
+  virtual void AddToWallet(int /*coins*/) {}  // failures are the wallet's own business
+  // A matchmaking screen (join room, finding match, creating room) is up: no result is shown.
+  virtual bool IsShowingMatchmakingScreen() const { return false; }
   virtual void OnResultScreen() {}  // the scene's screen is now the result screen
   virtual void SetPaused(bool /*paused*/) {}
 };

@@ -31,7 +31,7 @@ TEST_P(ResultRows, PotGoesToTheWinnerAndRowsShowIt) {
   EXPECT_TRUE(game->mEndGame);
   EXPECT_FALSE(game->mIsInMatch);
   EXPECT_EQ(game->Coins, c.coinsAfter);
-  EXPECT_EQ(PlayerProfile::GetCoins(), c.localWins ? c.coinsAfter : 0);
+  EXPECT_EQ(PlayerProfile::GetCoins(), c.localWins ? c.coinsAfter : GameManager::kFirstRunCoins);
   for (int r = 0; r < 4; ++r) {
     ResultHandler* row = game->mResultRows[static_cast<size_t>(r)];
     ASSERT_EQ(row->gameObject()->activeSelf(), r < c.seats) << r;
@@ -62,6 +62,18 @@ INSTANTIATE_TEST_SUITE_P(Cases, ResultRows,
                                            PotCase{4, 500, true, 0, "1500", "2000", 3000}));
 
 using StatsTest = TableTest;
+
+TEST_F(StatsTest, FirstRunGrantsTheStartingCoinsOnce) {
+  Frame();  // the table starts
+  EXPECT_EQ(game->Coins, GameManager::kFirstRunCoins);
+  EXPECT_EQ(engine::PlayerPrefs::GetString("DefaultCoins"), "Given");
+  PlayerProfile::SetCoins(0);  // everything spent
+  game->LoadCoins();
+  EXPECT_EQ(game->Coins, 0);
+  PlayerProfile::SetCoins(40);
+  game->LoadCoins();
+  EXPECT_EQ(game->GetCoins(), 40);
+}
 
 TEST_F(StatsTest, PanelShowsWholeNumberWinPercentage) {
   const std::vector<std::tuple<int, int, int, std::string>> cases = {
