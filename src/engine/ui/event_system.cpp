@@ -211,8 +211,11 @@ void EventSystem::SetSelectedGameObject(GameObject* object) {
   selecting_ = true;
   // The old selection hears of its loss even when disabled: it has to end what it began.
   if (GameObject* old = selected_.get()) {
+    std::vector<WeakRef<Component>> handlers;
     for (auto& c : old->components())
-      if (auto* h = dynamic_cast<ISelectHandler*>(c.get())) h->OnDeselect();
+      if (dynamic_cast<ISelectHandler*>(c.get())) handlers.emplace_back(c.get());
+    for (auto& ref : handlers)
+      if (auto* h = dynamic_cast<ISelectHandler*>(ref.get())) h->OnDeselect();
   }
   selected_ = object;
   if (object)
