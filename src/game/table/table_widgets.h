@@ -10,12 +10,13 @@
 
 namespace bluff {
 
-// Places the cards of a hand in a row or a column, centred, overlapping, in child order. Switched
-// off while cards fly in so that the tweens, not the layout, place them.
+// Places the cards of a hand in a row or a column, centred, overlapping, in child order, closing
+// up as the hand grows so that it stays inside its rectangle. Switched off while cards fly in so
+// that the tweens, not the layout, place them.
 class HandLayout : public engine::Behaviour {
  public:
   bool vertical = false;
-  float spacing = 30;  // distance between neighbouring cards' centres
+  float spacing = 30;  // largest distance between neighbouring cards' centres
   void Arrange();
 
  protected:

@@ -139,3 +139,88 @@ TEST_F(CallTest, AllClaimedRankLayCannotBeCaught) {
 
 }  // namespace
 }  // namespace bluff::testing
+
+namespace bluff::testing {
+namespace {
+
+struct PickCase {
+  std::string picked;  // rank of the slot the caller turns
+  bool callerRight;
+};
+
+class QueenQueenNine : public TableTest, public ::testing::WithParamInterface<PickCase> {};
+
+// Claim "Q" over Q, Q, 9 (uids 6, 7 and 0): only the nine catches the bluff.
+TEST_P(QueenQueenNine, ThePickedCardAloneDecides) {
+  const PickCase& c = GetParam();
+  StartTable(2, Turn::Turn2);
+  for (int uid : {6, 7, 0})
+    game->mDeck->FindByUID(uid)->gameObject()->SetParent(game->mPlayer3Hand);
+  const std::vector<Card*> lay = {game->mDeck->FindByUID(6), game->mDeck->FindByUID(7),
+                                  game->mDeck->FindByUID(0)};
+  game->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), false, Turn::Turn1);
+  game->OnPlayerSelectedBluff("Q");
+  Advance(1.1);
+  const int opponentCards = static_cast<int>(game->mPlayer3Hand->childCount());
+  const int localCards = static_cast<int>(LocalHand().size());
+  ASSERT_TRUE(Tap(game->mCallButton));
+  int slot = -1;
+  for (int k = 0; k < 3; ++k)
+    if (game->mCardsInOpenView[static_cast<size_t>(k)]->RankText() == c.picked) slot = k;
+  ASSERT_GE(slot, 0);
+  EXPECT_FALSE(game->mCardsInOpenView[3]->gameObject()->activeSelf());  // three cards, three slots
+  ASSERT_TRUE(TapSlot(slot));
+  EXPECT_EQ(game->mBluffInfoLabel->text, c.callerRight ? "Correct Call" : "Incorrect Call");
+  EXPECT_FALSE(game->mCardsInOpenView[static_cast<size_t>(slot)]->IsFaceDown());
+  if (c.callerRight) {
+    EXPECT_EQ(game->mRemoteLives, 2);
+    EXPECT_EQ(static_cast<int>(game->mPlayer3Hand->childCount()), opponentCards + 3);
+  } else {
+    EXPECT_EQ(game->mLocalLives, 2);
+    EXPECT_EQ(static_cast<int>(LocalHand().size()), localCards + 3);
+  }
+  Advance(1.05);  // every slot is shown face up a second after the pick
+  for (int k = 0; k < 3; ++k)
+    EXPECT_FALSE(game->mCardsInOpenView[static_cast<size_t>(k)]->IsFaceDown());
+  Advance(1.5);
+  EXPECT_FALSE(Shown(game->mOpenWindow));
+  // The call's winner begins the next round, at an empty table.
+  EXPECT_EQ(game->mCurrentTurn, c.callerRight ? Turn::Turn2 : Turn::Turn1);
+  EXPECT_EQ(game->isLocalTurn, c.callerRight);
+  EXPECT_EQ(Shown(game->mLayButton), c.callerRight);
+  EXPECT_FALSE(Shown(game->mCallButton));
+  EXPECT_FALSE(Shown(game->mPassButton));
+}
+
+INSTANTIATE_TEST_SUITE_P(Picks, QueenQueenNine,
+                         ::testing::Values(PickCase{"9", true}, PickCase{"Q", false}));
+
+using LateCall = TableTest;
+
+TEST_F(LateCall, CallAndPickInTheLastTwoSecondsAreIgnored) {
+  GameManager* target = nullptr;
+  LoopbackNetwork network(target, /*master=*/false);
+  target = game;
+  game->SetNetwork(&network);
+  StartTable(3, Turn::Turn3, /*offline=*/false);
+  RemoteLay(Turn::Turn1, 2);
+  RemotePass(Turn::Turn2);
+  ASSERT_TRUE(game->isLocalTurn);
+  FastForward(true, 0.05f);
+  Advance(28.1);  // 1.9 s left
+  ASSERT_TRUE(game->mCloseToTimeout);
+  Tap(game->mCallButton);
+  EXPECT_FALSE(Shown(game->mOpenWindow));
+  EXPECT_TRUE(network.sent.empty());
+  // A call opened in time, picked too late: nothing is decided.
+  game->mCloseToTimeout = false;
+  ASSERT_TRUE(Tap(game->mCallButton));
+  game->mCloseToTimeout = true;
+  TapSlot(0);
+  EXPECT_EQ(game->mGameState, GameState::OnOpen);
+  EXPECT_EQ(game->mLocalLives, 3);
+  EXPECT_EQ(game->mRemoteLives2, 3);
+}
+
+}  // namespace
+}  // namespace bluff::testing

@@ -1,0 +1,109 @@
+// The game scene's table: its objects exist under their names, lie on the design canvas, and
+// every control is the one a tap at its centre reaches when it is shown.
+#include <string>
+#include <vector>
+
+#include "engine/ui/event_system.h"
+#include "game/scenes/game_scene.h"
+#include "support/engine_fixture.h"
+
+namespace bluff {
+namespace {
+
+class GameSceneTest : public testsupport::EngineTest {
+ protected:
+  GameSceneTest() { events_.Install(engine()); }
+  engine::EventSystem events_;
+};
+
+const std::vector<std::string> kObjects = {"GameScreen/Player1Hand",
+                                           "GameScreen/Player2Hand",
+                                           "GameScreen/Player3Hand",
+                                           "GameScreen/Player4Hand",
+                                           "GameScreen/DeckPile",
+                                           "GameScreen/CenterPile",
+                                           "GameScreen/RoundLabel",
+                                           "GameScreen/Seat1/Lives/Life3",
+                                           "GameScreen/Seat4/TurnIndicator/TimerFill",
+                                           "GameScreen/ClaimMarker2",
+                                           "GameScreen/PassMarker3",
+                                           "GameScreen/PassSign",
+                                           "GameScreen/TimeoutSign",
+                                           "GameScreen/ActionButtons/LayButton",
+                                           "GameScreen/ActionButtons/PassButton",
+                                           "GameScreen/ActionButtons/CallButton",
+                                           "GameScreen/WaitingForNextGame",
+                                           "RankPicker/Dialog/Ranks/Rank_10",
+                                           "CallWindow/Dialog/Slots/Slot6",
+                                           "CallWindow/Dialog/CallerBusted",
+                                           "CallWindow/Dialog/BlufferWon",
+                                           "SelectOneCardWindow/Dialog/OkButton",
+                                           "SixCardLimitWindow/Dialog/OkButton",
+                                           "ResultScreen/ResultRow4",
+                                           "ResultScreen/StatsPanel"};
+
+TEST_F(GameSceneTest, RegisteredSceneBuildsTheTable) {
+  RegisterGameScene(engine());
+  ASSERT_TRUE(engine().HasScene(kGameSceneName));
+  engine().LoadSceneNow(kGameSceneName);
+  auto* game = engine().FindObjectOfType<GameManager>();
+  ASSERT_NE(game, nullptr);
+  for (const std::string& path : kObjects)
+    EXPECT_NE(game->gameObject()->FindChild(path), nullptr) << path;
+  Frame();
+  EXPECT_FALSE(game->mResultScreen->activeSelf());  // every window starts hidden
+  EXPECT_FALSE(game->mOpenWindow->activeSelf());
+  EXPECT_FALSE(game->mLocalActionButtons->activeSelf());
+}
+
+// Shows every window and marker at once and checks where things lie.
+TEST_F(GameSceneTest, EverythingLiesOnTheCanvasAndEveryControlTakesItsTaps) {
+  GameManager* game = BuildGameTable();
+  game->mDeck->Init();  // the whole pack in one hand, and one in each other hand
+  for (Card* card : game->mDeck->mCards) card->gameObject()->SetParent(game->mPlayer1Hand);
+  for (auto* hand : {game->mPlayer2Hand, game->mPlayer3Hand, game->mPlayer4Hand})
+    for (int i = 0; i < 30; ++i) Card::CreateObject(hand);
+  Frame();  // the layouts place them
+  std::vector<engine::GameObject*> stack;
+  stack.push_back(game->gameObject());
+  while (!stack.empty()) {  // show the whole tree
+    engine::GameObject* object = stack.back();
+    stack.pop_back();
+    if (object->name() != "Details") object->SetActive(true);
+    for (size_t i = 0; i < object->childCount(); ++i) stack.push_back(object->GetChild(i));
+  }
+  std::vector<engine::Graphic*> graphics;
+  game->gameObject()->GetComponentsInChildren(graphics);
+  ASSERT_FALSE(graphics.empty());
+  for (engine::Graphic* graphic : graphics) {
+    const engine::Rect r = graphic->transform().WorldRect();
+    EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.x + r.w <= 1281 && r.y + r.h <= 721)
+        << graphic->gameObject()->name() << " at " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+
+  // Each layer on its own: the table's buttons, then each window above it.
+  auto reaches = [this](engine::GameObject* control) {
+    engine::GameObject* hit = events_.Raycast(control->transform().WorldRect().Center());
+    while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
+    return hit == control;
+  };
+  std::vector<engine::GameObject*> windows = {game->mBluffWindow, game->mOpenWindow,
+                                              game->mSelectOneCardWindow, game->mSixCardLimitWindow,
+                                              game->mResultScreen};
+  for (auto* window : windows) window->SetActive(false);
+  for (auto* button : {game->mLayButton, game->mPassButton, game->mCallButton})
+    EXPECT_TRUE(reaches(button)) << button->name();
+  for (auto* window : windows) {
+    window->SetActive(true);
+    std::vector<engine::Button*> buttons;
+    window->GetComponentsInChildren(buttons);
+    for (engine::Button* button : buttons)
+      EXPECT_TRUE(reaches(button->gameObject()))
+          << window->name() << "/" << button->gameObject()->name();
+    EXPECT_FALSE(reaches(game->mLayButton)) << window->name() << " lets taps through";
+    window->SetActive(false);
+  }
+}
+
+}  // namespace
+}  // namespace bluff
