@@ -1,0 +1,26 @@
+#include "platform/sdl/texture_cache.h"
+
+#include <SDL_image.h>
+#include <spdlog/spdlog.h>
+
+namespace platform::sdl {
+
+TextureCache::TextureCache(SDL_Renderer* renderer, const engine::Resources& resources)
+    : renderer_(renderer), resources_(resources) {}
+
+SDL_Texture* TextureCache::Sprite(const std::string& path) {
+  if (auto it = sprites_.find(path); it != sprites_.end()) return it->second.get();
+  TexturePtr texture;
+  if (auto file = resources_.Resolve(path)) {
+    texture.reset(IMG_LoadTexture(renderer_, file->string().c_str()));
+    if (texture)
+      SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
+    else
+      spdlog::warn("sprite '{}' did not load: {}", path, IMG_GetError());
+  } else {
+    spdlog::warn("sprite '{}' not found", path);
+  }
+  return sprites_.emplace(path, std::move(texture)).first->second.get();
+}
+
+}  // namespace platform::sdl
