@@ -186,6 +186,11 @@ void EventSystem::Process() {
         break;
     }
   }
+  // The interface may have moved under a resting mouse: hovering follows what is there now.
+  if (auto mouse = pointers_.find(kMousePointer); mouse != pointers_.end() && mouse->second.known) {
+    Pointer& p = mouse->second;
+    UpdateHover(p, DataFor(p, kMousePointer, Raycast(p.position)));
+  }
   current_event_system = previous;
 }
 

@@ -10,11 +10,13 @@
 // the one hit upwards, that has an active, enabled behaviour implementing its handler interface;
 // there, every such behaviour gets it, except Selectables that are not interactable.
 //
-// Click: a pointer-down and a pointer-up whose click handler is the same object. Enter and exit
-// go to every object whose hovered state changes (the hit object and its ancestors). A drag starts
-// once a pressed pointer moves dragThreshold away; when the drag goes to another object than the
-// press (a list scrolled under a button), the press ends there, without a click. A pointer-down
-// selects the first selectable object up from the hit (or nothing); keys and text go to it.
+// Hovering is checked again at the end of every Process(), so that an object appearing under a
+// resting mouse gets its enter. Click: a pointer-down and a pointer-up whose click handler is the
+// same object. Enter and exit go to every object whose hovered state changes (the hit object and
+// its ancestors). A drag starts once a pressed pointer moves dragThreshold away; when the drag goes
+// to another object than the press (a list scrolled under a button), the press ends there, without
+// a click. A pointer-down selects the first selectable object up from the hit (or nothing); keys
+// and text go to it.
 //
 // Events queued while Process() runs (a bot tapping from a click handler) wait for the next frame.
 // One per engine; the latest one made on a thread is that thread's Current().
@@ -43,8 +45,11 @@ class EventSystem {
 
   static EventSystem* Current();
 
-  // Makes Process() the engine's input phase and ray-casts into that engine.
+  // Makes Process() the engine's input phase and ray-casts into that engine. The event system
+  // must outlive the frames it is installed for.
   void Install(Engine& engine);
+
+  // Queue from the engine's thread (other threads: through the engine's main-thread queue).
 
   void QueuePointerDown(Vec2 position, int pointerId = 0);
   void QueuePointerUp(Vec2 position, int pointerId = 0);

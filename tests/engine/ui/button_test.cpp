@@ -353,3 +353,19 @@ TEST_F(ButtonTest, TwoFingersPressTwoButtonsIndependently) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, AButtonAppearingUnderARestingMouseIsEnteredAgainEachTimeItReturns) {
+  MoveTo({150, 140});
+  Button* button = MakeButton("popup", {100, 100, 200, 80});
+  Frame();
+  button->gameObject()->SetActive(false);
+  Frame();
+  button->gameObject()->SetActive(true);
+  Frame();
+  EXPECT_THAT(log, ElementsAre("popup.enter", "popup.enter"));
+  EXPECT_TRUE(button->isPointerInside());
+}
+
+}  // namespace
