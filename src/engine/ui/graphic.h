@@ -11,7 +11,8 @@ class Graphic : public Behaviour {
   Color color = Color::White();
   bool raycastTarget = true;
 
-  // Whether a canvas point lies on this graphic. Rotation is ignored: UI hit areas are upright.
+  // Whether a canvas point lies on this graphic as drawn: its laid-out rectangle with its pivot
+  // swung about each rotated ancestor's pivot, turned by its world rotation about that pivot.
   virtual bool ContainsPoint(Vec2 canvas_point) const;
 };
 

@@ -369,3 +369,27 @@ TEST_F(ButtonTest, AButtonAppearingUnderARestingMouseIsEnteredAgainEachTimeItRet
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ButtonTest, RotatedButtonsAreHitWhereTheyAreDrawn) {
+  // A 200 x 20 bar centred on (400, 300), stood upright.
+  Button* bar = MakeButton("bar", {300, 290, 200, 20});
+  bar->transform().pivot = {0.5f, 0.5f};
+  bar->transform().SetAnchoredPosition({400, 300});
+  bar->transform().localRotationZ = 90;
+  TapAt({400, 380});  // above the centre: on the upright bar
+  TapAt({480, 300});  // right of the centre: where the unrotated bar would be
+  EXPECT_EQ(Clicks("bar"), 1);
+
+  // A child of a turned parent swings about the parent's pivot.
+  GameObject* hand = CreateRect("hand", {0, 0, 1280, 720});
+  hand->transform().pivot = {0, 0};
+  hand->transform().localRotationZ = 90;       // turns about the canvas origin
+  MakeButton("card", {100, 0, 50, 50}, hand);  // lands on x -50..0, y 100..150
+  TapAt({-25, 125});
+  TapAt({125, 25});
+  EXPECT_EQ(Clicks("card"), 1);
+}
+
+}  // namespace
