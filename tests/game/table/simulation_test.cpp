@@ -1,7 +1,8 @@
 // Whole matches between random players, every seat driven through the entry points its moves
 // use, checked for the invariants of the rules after every move: all 48 cards in exactly one
 // place, lives never rising, a seat always able to act, exactly one winner. A seeded engine and
-// a seeded policy replay a match exactly.
+// a seeded policy replay a match exactly. Online matches (this client as the master, the others'
+// moves arriving as their messages would) also let turns run out of time.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "engine/services/prefs_store.h"
 #include "game/scenes/game_scene.h"
 #include "platform/headless/headless_driver.h"
+#include "table_fixture.h"
 
 namespace bluff::testing {
 namespace {
@@ -20,12 +22,15 @@ struct MatchResult {
   std::string log;  // one line per move: seat, move, lives after it
   Turn winner = Turn::Other;
   int moves = 0;
+  bool leftTable = false;  // the local player timed out twice
 };
 
 class SimulatedMatch {
  public:
-  SimulatedMatch(int seats, Turn local, uint64_t engineSeed, uint64_t policySeed)
-      : engine_(engineSeed),
+  SimulatedMatch(int seats, Turn local, uint64_t engineSeed, uint64_t policySeed,
+                 bool online = false)
+      : online_(online),
+        engine_(engineSeed),
         driver_(engine_),
         policy_(policySeed),
         prefs_(std::filesystem::temp_directory_path() / "bluff_table_sim_prefs.json"),
@@ -34,6 +39,8 @@ class SimulatedMatch {
     game_->mMode = ModeForSeats(seats);
     game_->mTurn = local;
     game_->mTableChipsBet = 10;
+    game_->mIsAIMode = !online;
+    if (online) game_->SetNetwork(&network_);
     for (int i = 1; i < 4; ++i) game_->mProfileBetCoins[static_cast<size_t>(i)] = 10;
     subscription_ =
         game_->onResultDeclared.Subscribe([this](Turn seat) { winners_.push_back(seat); });
@@ -50,12 +57,17 @@ class SimulatedMatch {
     for (int i = 0; i < 4; ++i) lives[static_cast<size_t>(i)] = game_->LivesAt(i);
     while (!Over() && result.moves < maxMoves) {
       const Turn seat = game_->mCurrentTurn;
-      const std::string move = game_->LocalSeatIs(seat) ? LocalMove() : RemoteMove(seat);
+      std::string move;
+      if (online_ && Pick(8) == 0) {
+        move = Idle(seat);  // the seat lets its time run out, maybe with a lay left unsettled
+      } else {
+        move = game_->LocalSeatIs(seat) ? LocalMove() : RemoteMove(seat);
+      }
       if (move.empty()) {
         ADD_FAILURE() << "seat " << ToInt(seat) << " cannot act\n" << result.log;
         break;
       }
-      driver_.Advance(2.6);
+      driver_.Advance(move.rfind("idle", 0) == 0 ? 31 : 2.6);
       ++result.moves;
       std::ostringstream line;
       line << ToInt(seat) << ' ' << move;
@@ -66,9 +78,15 @@ class SimulatedMatch {
         line << ' ' << now;
       }
       result.log += line.str() + '\n';
-      CheckCardsAccountedFor();
+      // A second local timeout takes this client off the table as it stands.
+      if (network_.left == 0 && !CheckCardsAccountedFor()) {
+        ADD_FAILURE() << "after\n" << result.log;
+        break;
+      }
     }
     driver_.Advance(2);
+    result.leftTable = network_.left > 0;
+    if (result.leftTable) return result;  // timed out twice: this client is off the table
     EXPECT_TRUE(Over()) << "no winner after " << result.moves << " moves";
     EXPECT_EQ(winners_.size(), 1u);
     if (!winners_.empty()) result.winner = winners_.front();
@@ -76,7 +94,21 @@ class SimulatedMatch {
   }
 
  private:
-  bool Over() const { return game_->mResultScreen->activeSelf(); }
+  bool Over() const { return game_->mResultScreen->activeSelf() || network_.left > 0; }
+
+  // Lays cards without settling them, or nothing at all, then lets the clock run out.
+  std::string Idle(Turn seat) {
+    auto hand = CardsIn(game_->GetCardParent(seat));
+    const bool firstLay = game_->mOpenCards.empty() && !hand.empty() && OpponentsHoldCards(seat);
+    if (!firstLay || Pick(2) == 0) return "idle";
+    if (game_->LocalSeatIs(seat)) {
+      hand.front()->OnToggleCard();
+      game_->OnBluff();  // the picker opens and is left open
+    } else {
+      game_->OnRemoteBluff(GameManager::ConvertOpenCardsToString({hand.front()}), false, seat);
+    }
+    return "idle-after-lay";
+  }
 
   static std::vector<Card*> CardsIn(const engine::GameObject* container) {
     std::vector<Card*> cards;
@@ -85,13 +117,14 @@ class SimulatedMatch {
     return cards;
   }
 
-  void CheckCardsAccountedFor() const {
+  bool CheckCardsAccountedFor() const {
     size_t total = CardsIn(game_->mCenterPile).size() + CardsIn(game_->mDeck->gameObject()).size();
     for (auto* hand :
          {game_->mPlayer1Hand, game_->mPlayer2Hand, game_->mPlayer3Hand, game_->mPlayer4Hand})
       total += CardsIn(hand).size();
     EXPECT_EQ(total, 48u);
     EXPECT_EQ(CardsIn(game_->mCenterPile).size(), game_->mCenterCards.size());
+    return total == 48u && CardsIn(game_->mCenterPile).size() == game_->mCenterCards.size();
   }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(policy_); }
@@ -146,8 +179,10 @@ class SimulatedMatch {
       std::vector<Card*> lay(hand.begin(), hand.begin() + n);
       const bool claimed = !game_->mOpenCards.empty();
       game_->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), claimed, seat);
-      game_->OnPlayerSelectedBluff(claimed ? game_->mRoundBluffValue
-                                           : std::string(kRanks[static_cast<size_t>(Pick(6))]));
+      // Online the master (this client) resends the round's claim itself.
+      if (!(online_ && claimed))
+        game_->OnPlayerSelectedBluff(claimed ? game_->mRoundBluffValue
+                                             : std::string(kRanks[static_cast<size_t>(Pick(6))]));
     } else if (move == "pass") {
       game_->OnPlayerSelectedPass();
     } else {
@@ -161,12 +196,14 @@ class SimulatedMatch {
     return move;
   }
 
+  bool online_;
   engine::Engine engine_;
   platform::HeadlessDriver driver_;
   std::mt19937_64 policy_;
   engine::PrefsStore prefs_;
   engine::ScopedPrefsStore scoped_;
   GameManager* game_ = nullptr;
+  LoopbackNetwork network_{game_};
   engine::Subscription subscription_;
   std::vector<Turn> winners_;
 };
@@ -182,6 +219,25 @@ TEST(TableSimulation, RandomMatchesKeepTheRulesInvariants) {
       if (::testing::Test::HasFailure()) return;
     }
   }
+}
+
+TEST(TableSimulation, OnlineMatchesWithTimeoutsKeepTheRulesInvariants) {
+  int left = 0;
+  for (int seats : {2, 3, 4}) {
+    for (uint64_t seed = 1; seed <= 25; ++seed) {
+      SCOPED_TRACE(::testing::Message() << seats << " seats, seed " << seed);
+      const Turn local = ToTurn(static_cast<int>(seed % static_cast<uint64_t>(seats)));
+      SimulatedMatch match(seats, local, seed, seed * 104729, /*online=*/true);
+      const MatchResult result = match.Play(600);
+      left += result.leftTable ? 1 : 0;
+      if (!result.leftTable) {
+        EXPECT_NE(result.winner, Turn::Other);
+      }
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(left, 0);  // some matches did reach a second local timeout
+  EXPECT_LT(left, 75);
 }
 
 TEST(TableSimulation, SameSeedsReplayTheSameMatch) {
