@@ -132,5 +132,76 @@ TEST_F(TurnStart, OnlineTimerFillsDownAndMarksTheLastTwoSeconds) {
   EXPECT_TRUE(network.sent.empty());
 }
 
+// The seam for computer players: it hears of every turn a computer seat is to play.
+struct RecordingAI : ITableAI {
+  std::vector<Turn> turns;
+  void OnAITurn(GameManager& game) override { turns.push_back(game.mCurrentTurn); }
+};
+
+TEST_F(TurnStart, OfflineComputerSeatsAreHandedTheirTurns) {
+  RecordingAI ai;
+  game->SetAI(&ai);
+  StartTable(3, Turn::Turn1);
+  EXPECT_TRUE(ai.turns.empty());
+  LocalLay(1);
+  EXPECT_EQ(ai.turns, (std::vector<Turn>{Turn::Turn2}));
+  RemoteLay(Turn::Turn2, 1);
+  EXPECT_EQ(ai.turns, (std::vector<Turn>{Turn::Turn2, Turn::Turn3}));
+  RemoteLay(Turn::Turn3, 1);
+  EXPECT_EQ(ai.turns.size(), 2u);  // the local turn is the player's own
+}
+
+class Substitutes : public TableTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(Substitutes, OnlyTheMasterPlaysAComputerSubstitute) {
+  const bool master = GetParam();
+  GameManager* target = nullptr;
+  LoopbackNetwork network(target, master);
+  target = game;
+  game->SetNetwork(&network);
+  RecordingAI ai;
+  game->SetAI(&ai);
+  game->m3rdPlayerAI = true;  // position 3: seat Turn3 for the local Turn1
+  StartTable(3, Turn::Turn1, /*offline=*/false);
+  LocalLay(1);
+  RemoteLay(Turn::Turn2, 1);
+  EXPECT_EQ(ai.turns, master ? std::vector<Turn>{Turn::Turn3} : std::vector<Turn>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(MasterOrNot, Substitutes, ::testing::Bool());
+
+TEST_F(TurnStart, OnlineLocalEmptyHandWinsAndTellsTheOthers) {
+  GameManager* target = nullptr;
+  LoopbackNetwork network(target, /*master=*/false);
+  target = game;
+  game->SetNetwork(&network);
+  StartTable(4, Turn::Turn1, /*offline=*/false);
+  LocalLay(1);
+  for (Card* card : LocalHand()) card->gameObject()->SetParent(game->mDeck->gameObject());
+  RemoteLay(Turn::Turn2, 1);
+  RemoteLay(Turn::Turn3, 1);
+  RemoteLay(Turn::Turn4, 1);
+  EXPECT_EQ(network.sent.back(), "DeclareGameWinner$0");
+  EXPECT_TRUE(Shown(game->mResultScreen));
+  EXPECT_EQ(game->mWinnerTurn, Turn::Turn1);
+}
+
+TEST_F(TurnStart, OnlineOpponentStartingWithAnEmptyHandWinsOneSecondLater) {
+  GameManager* target = nullptr;
+  LoopbackNetwork network(target, /*master=*/false);
+  target = game;
+  game->SetNetwork(&network);
+  StartTable(3, Turn::Turn1, /*offline=*/false);
+  for (Card* card : CardsIn(game->GetCardParent(Turn::Turn2)))
+    card->gameObject()->SetParent(game->mDeck->gameObject());
+  game->mCurrentTurn = Turn::Turn2;
+  game->OnRemotePlayerTurn();
+  EXPECT_FALSE(Shown(game->mResultScreen));
+  Advance(1.1);
+  EXPECT_TRUE(Shown(game->mResultScreen));
+  EXPECT_EQ(game->mWinnerTurn, Turn::Turn2);
+  EXPECT_EQ(game->mResultRows[0]->mResultHeader->text, "YOU LOST");
+}
+
 }  // namespace
 }  // namespace bluff::testing

@@ -40,6 +40,9 @@ class LoopbackNetwork : public ITableNetwork {
     game_->EndRoundForPlayer(seat, [this] { ++completed; });
   }
   void SendShowOpen() override { sent.push_back("ShowOpenCards$0"); }
+  void SendDeclareWinner(Turn seat) override {
+    sent.push_back("DeclareGameWinner$" + std::to_string(ToInt(seat)));
+  }
   void SendOpen(bool right) override {
     sent.push_back(std::string("OnOpen$") + (right ? "True" : "False"));
   }
