@@ -1,5 +1,7 @@
 #include "game/ui/ui_flash_animation.h"
 
+#include "engine/core/game_object.h"
+
 namespace MarloUiFramework {
 
 void UIFlashAnimation::OnEnable() {

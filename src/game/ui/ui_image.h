@@ -2,6 +2,7 @@
 // Styled pictures: on start the style entry sets the picture (unless overrideSprite keeps the
 // image's own) and the colour. UISpriteRenderer is the same for sprites placed in the world
 // layer; on this engine those are images too.
+#include "engine/core/game_object.h"
 #include "engine/ui/image.h"
 #include "game/ui/ui_framework.h"
 #include "game/ui/ui_style.h"
