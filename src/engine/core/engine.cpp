@@ -63,9 +63,8 @@ void Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
     for (auto& s : old)
       while (!s->roots_.empty()) GameObject::DestroyImmediate(s->roots_.back().get());
   }
-  scenes_.push_back(std::make_unique<Scene>(name));
   Scene* previous_active = active_scene_;
-  active_scene_ = scenes_.back().get();
+  active_scene_ = AddScene(name);
   it->second();
   // An additive scene builds its objects in itself but leaves the active scene as it was.
   if (mode == LoadSceneMode::Additive && previous_active) active_scene_ = previous_active;
@@ -87,16 +86,22 @@ void Engine::UnloadScene(const std::string& name) {
     for (auto& s : scenes_)
       if (s.get() != persistent_scene_) active_scene_ = s.get();
     if (!active_scene_) {
-      scenes_.push_back(std::make_unique<Scene>("Untitled"));
-      active_scene_ = scenes_.back().get();
+      active_scene_ = AddScene("Untitled");
     }
   }
 }
 
+// Scenes keep their load order, with the persistent scene always last: app-wide objects (dialogs,
+// toasts, the loading overlay) draw and take pointer events above every loaded scene.
+Scene* Engine::AddScene(const std::string& name) {
+  auto at = persistent_scene_ ? scenes_.end() - 1 : scenes_.end();
+  return scenes_.insert(at, std::make_unique<Scene>(name))->get();
+}
+
 Scene& Engine::PersistentScene() {
   if (!persistent_scene_) {
-    scenes_.insert(scenes_.begin(), std::make_unique<Scene>(kPersistentSceneName));
-    persistent_scene_ = scenes_.front().get();
+    scenes_.push_back(std::make_unique<Scene>(kPersistentSceneName));
+    persistent_scene_ = scenes_.back().get();
   }
   return *persistent_scene_;
 }

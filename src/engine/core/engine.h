@@ -109,6 +109,7 @@ class Engine {
   void QueueDestroy(GameObject* object);
   void QueueDestroy(Component* component);
   Scene& PersistentScene();
+  Scene* AddScene(const std::string& name);
 
   double time_ = 0;
   float delta_time_ = 0;

@@ -42,6 +42,12 @@ TEST_F(SceneTest, LoadCompletesOnTheNextFrameAndSingleReplacesEverythingButPersi
   EXPECT_EQ(engine().activeScene()->name(), "Game");
   EXPECT_EQ(GameObject::Find("title"), nullptr);
   EXPECT_EQ(GameObject::Find("keeper"), keeper);
+  // Persistent objects stay above every scene loaded later, in drawing and ray-casting order.
+  engine().LoadScene("Hud", LoadSceneMode::Additive);
+  Frame();
+  ASSERT_EQ(engine().scenes().size(), 3u);
+  EXPECT_EQ(engine().scenes()[1]->name(), "Hud");
+  EXPECT_EQ(engine().scenes().back()->FindRoot("keeper"), keeper);
 }
 
 TEST_F(SceneTest, AdditiveLoadKeepsTheActiveSceneAndBuildsIntoItsOwn) {
