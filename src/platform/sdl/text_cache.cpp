@@ -18,7 +18,10 @@ bool IsItalic(engine::FontStyle s) {
 TextCache::TextCache(SDL_Renderer* renderer, const engine::Resources& resources, int keep_frames)
     : renderer_(renderer), resources_(resources), keep_frames_(keep_frames) {}
 
-TTF_Font* TextCache::Font(const std::string& font, int size, engine::FontStyle style, int align) {
+TTF_Font* TextCache::Font(const TextKey& key) {
+  const std::string& font = key.font;
+  const int size = key.size;
+  const engine::FontStyle style = key.style;
   // A bold face of its own ("Fonts/DejaVuSans-Bold") looks better than an emboldened regular one.
   const bool bold = IsBold(style);
   const std::string file_key = font + (bold ? "#bold" : "");
@@ -46,8 +49,9 @@ TTF_Font* TextCache::Font(const std::string& font, int size, engine::FontStyle s
   int ttf_style = TTF_STYLE_NORMAL;
   if (synthetic_bold) ttf_style |= TTF_STYLE_BOLD;
   if (IsItalic(style)) ttf_style |= TTF_STYLE_ITALIC;
+  if (key.underline) ttf_style |= TTF_STYLE_UNDERLINE;
   if (TTF_GetFontStyle(slot.get()) != ttf_style) TTF_SetFontStyle(slot.get(), ttf_style);
-  TTF_SetFontWrappedAlign(slot.get(), align);
+  TTF_SetFontWrappedAlign(slot.get(), key.align);
   return slot.get();
 }
 
@@ -56,7 +60,7 @@ TextTexture TextCache::Get(const TextKey& key) {
   auto it = entries_.find(key);
   if (it == entries_.end()) {
     Entry entry;
-    if (TTF_Font* font = Font(key.font, key.size, key.style, key.align)) {
+    if (TTF_Font* font = Font(key)) {
       const SDL_Color color{Uint8(key.rgb >> 16), Uint8(key.rgb >> 8), Uint8(key.rgb), 255};
       // Wrapped rendering also breaks at '\n'; a width of 0 wraps only there.
       SurfacePtr surface(TTF_RenderUTF8_Blended_Wrapped(font, key.text.c_str(), color,
@@ -74,6 +78,20 @@ TextTexture TextCache::Get(const TextKey& key) {
   }
   it->second.last_used = frame_;
   return {it->second.texture.get(), it->second.width, it->second.height};
+}
+
+bool TextCache::Measure(const TextKey& key, int& width, int& height) {
+  width = height = 0;
+  if (key.size <= 0) return false;
+  TTF_Font* font = Font(key);
+  return font && TTF_SizeUTF8(font, key.text.c_str(), &width, &height) == 0;
+}
+
+TextCache::Metrics TextCache::FontMetrics(const TextKey& key) {
+  if (key.size <= 0) return {};
+  TTF_Font* font = Font(key);
+  if (!font) return {};
+  return {TTF_FontAscent(font), TTF_FontLineSkip(font)};
 }
 
 void TextCache::EndFrame() {

@@ -23,6 +23,7 @@ struct TextKey {
   Uint32 rgb = 0;
   int wrap_width = 0;  // 0: one line per '\n'
   int align = 0;       // TTF_WRAPPED_ALIGN_*
+  bool underline = false;
   auto operator<=>(const TextKey&) const = default;
 };
 
@@ -38,6 +39,14 @@ class TextCache {
 
   // The rendered label; texture is null for empty text or a font that cannot be opened.
   TextTexture Get(const TextKey& key);
+  // Size of one line of the key's text (wrap width ignored); false if the font cannot be had.
+  bool Measure(const TextKey& key, int& width, int& height);
+  // Font metrics in pixels: distance from the top of a line to the baseline, and line height.
+  struct Metrics {
+    int ascent = 0;
+    int line_skip = 0;
+  };
+  Metrics FontMetrics(const TextKey& key);
   // Frees what has not been used lately; call once per frame.
   void EndFrame();
   size_t size() const { return entries_.size(); }
@@ -48,7 +57,7 @@ class TextCache {
     int width = 0, height = 0;
     long long last_used = 0;
   };
-  TTF_Font* Font(const std::string& font, int size, engine::FontStyle style, int align);
+  TTF_Font* Font(const TextKey& key);
 
   SDL_Renderer* renderer_;
   const engine::Resources& resources_;

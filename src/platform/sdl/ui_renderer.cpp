@@ -14,7 +14,9 @@
 #include "engine/ui/text.h"
 #include "engine/ui/vector_animation.h"
 #include "platform/sdl/fill_geometry.h"
+#include "platform/sdl/rich_text.h"
 #include "platform/sdl/sdl_window.h"
+#include "platform/sdl/text_layout.h"
 
 namespace platform::sdl {
 
@@ -209,12 +211,10 @@ void UiRenderer::DrawRadial(SDL_Texture* texture, const Placement& at, float amo
 }
 
 void UiRenderer::DrawText(const engine::Text& text, const Placement& at, float alpha) {
-  const Color tint = Color::White().WithAlpha(text.color.a * alpha);
-  if (tint.a <= 0) return;
+  if (text.color.a * alpha <= 0) return;
   const std::string shown = text.PlainText();
   if (shown.empty()) return;
   const Vec2 size = text.transform().Size();  // unscaled: text wraps at its own width
-  const Vec2 scale = text.transform().LossyScale();
   const Vec2 anchor = engine::AnchorFraction(text.alignment);
   TextKey key{text.font,
               text.fontSize,
@@ -223,6 +223,10 @@ void UiRenderer::DrawText(const engine::Text& text, const Placement& at, float a
               Rgb(text.color),
               std::max(0, int(size.x)),
               WrappedAlign(anchor.x)};
+  if ((text.richText && shown != text.text) || text.lineSpacing != 1) {
+    DrawLaidOut(text, key, at, alpha);
+    return;
+  }
   TextTexture label = texts_.Get(key);
   if (text.bestFit && label.texture && (label.width > size.x || label.height > size.y)) {
     // The largest size that fits, by bisection; each size tried stays cached while used.
@@ -241,15 +245,47 @@ void UiRenderer::DrawText(const engine::Text& text, const Placement& at, float a
     if (best.texture) label = best;
   }
   if (!label.texture) return;
+  const Vec2 scale = text.transform().LossyScale();
   const float w = label.width * scale.x, h = label.height * scale.y;
   const Rect block{at.rect.x + (at.rect.w - w) * anchor.x, at.rect.y + (at.rect.h - h) * anchor.y,
                    w, h};
-  Copy(label.texture, nullptr, block, at, tint);
+  Copy(label.texture, nullptr, block, at, Color::White().WithAlpha(text.color.a * alpha));
+}
+
+void UiRenderer::DrawLaidOut(const engine::Text& text, const TextKey& base, const Placement& at,
+                             float alpha) {
+  RunStyle style;
+  style.bold =
+      text.fontStyle == engine::FontStyle::Bold || text.fontStyle == engine::FontStyle::BoldItalic;
+  style.italic = text.fontStyle == engine::FontStyle::Italic ||
+                 text.fontStyle == engine::FontStyle::BoldItalic;
+  style.color = text.color;
+  style.size = text.fontSize;
+  const auto runs =
+      text.richText ? ParseRichText(text.text, style) : std::vector<TextRun>{{text.text, style}};
+  const TextLayout layout = LayoutText(texts_, runs, base, base.wrap_width, text.lineSpacing);
+  const Vec2 scale = text.transform().LossyScale();
+  const Vec2 anchor = engine::AnchorFraction(text.alignment);
+  const float block_h = layout.height * scale.y;
+  float top = at.rect.y + (at.rect.h - block_h) * anchor.y + block_h;  // canvas y of the top
+  for (const LaidLine& line : layout.lines) {
+    const float left = at.rect.x + (at.rect.w - line.width * scale.x) * anchor.x;
+    for (const LaidPiece& piece : line.pieces) {
+      const TextTexture label = texts_.Get(piece.key);
+      if (!label.texture) continue;
+      const float w = label.width * scale.x, h = label.height * scale.y;
+      const Rect dst{left + piece.x * scale.x, top - piece.baseline * scale.y - h, w, h};
+      Copy(label.texture, nullptr, dst, at, Color::White().WithAlpha(piece.color.a * alpha));
+    }
+    top -= line.height * scale.y;
+  }
 }
 
 void UiRenderer::DrawVector(const engine::VectorAnimation& animation, const Placement& at,
                             float alpha) {
-  const int w = int(std::lround(at.rect.w)), h = int(std::lround(at.rect.h));
+  // Rendered at the unscaled size, so that a scale tween does not re-render every frame.
+  const Vec2 size = animation.transform().Size();
+  const int w = int(std::lround(size.x)), h = int(std::lround(size.y));
   SDL_Texture* frame = vectors_.Frame(animation, w, h);
   if (!frame) return;
   Copy(frame, nullptr, at.rect, at, animation.color.WithAlpha(animation.color.a * alpha));

@@ -48,6 +48,8 @@ class UiRenderer {
 
   void DrawImage(const engine::Image& image, const Placement& at, float alpha);
   void DrawText(const engine::Text& text, const Placement& at, float alpha);
+  // Text with style tags or extra line spacing: laid out piece by piece.
+  void DrawLaidOut(const engine::Text& text, const TextKey& base, const Placement& at, float alpha);
   void DrawVector(const engine::VectorAnimation& animation, const Placement& at, float alpha);
   // Copies `texture` (or its source part) into a canvas rectangle, rotated about the pivot.
   void Copy(SDL_Texture* texture, const SDL_Rect* source, engine::Rect dst, const Placement& at,

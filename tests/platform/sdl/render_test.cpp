@@ -67,6 +67,13 @@ TEST_F(RenderTest, ImagesFillsAndRotations) {
   arm->transform().localRotationZ = 90;
   Panel("Hand", {90, -10, 20, 20}, Of(red), arm);
 
+  // A sprite lying on its side: 168 wide and 120 high about its centre (400, 620).
+  auto* turned = Panel("TurnedCard", {340, 536, 120, 168}, Color::White());
+  turned->sprite = "Cards/card_12";
+  turned->transform().pivot = {0.5f, 0.5f};
+  turned->transform().SetAnchoredPosition({400, 620});
+  turned->transform().localRotationZ = -90;
+
   auto shot = Shot("images.png");
   ASSERT_TRUE(shot->ok());
   EXPECT_EQ(shot->width(), 1280);
@@ -94,6 +101,9 @@ TEST_F(RenderTest, ImagesFillsAndRotations) {
   EXPECT_TRUE(shot->At(280, 400).Near(kBackground));
   EXPECT_TRUE(shot->At(600, 500).Near(red));
   EXPECT_TRUE(shot->At(700, 400).Near(kBackground));
+  EXPECT_FALSE(shot->At(475, 620).Near(kBackground));
+  EXPECT_TRUE(shot->At(400, 695).Near(kBackground));
+  EXPECT_TRUE(shot->At(400, 545).Near(kBackground));
 }
 
 TEST_F(RenderTest, MasksClipAndGroupsFade) {
@@ -154,6 +164,10 @@ TEST_F(RenderTest, TextSitsInItsRectangleAndWraps) {
   body->text = "Lay your cards face down and claim a rank; call when you doubt the claim.";
   body->fontSize = 20;
   body->alignment = engine::TextAnchor::UpperLeft;
+  auto* styled = CreateRect("Styled", {100, 200, 500, 80})->AddComponent<engine::Text>();
+  styled->text = "<color=#ff3030>Red</color> and <b>bold</b> <size=40>big</size>";
+  styled->fontSize = 28;
+  styled->alignment = engine::TextAnchor::MiddleLeft;
 
   auto shot = Shot("text.png");
   ASSERT_TRUE(shot->ok());
