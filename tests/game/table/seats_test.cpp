@@ -132,6 +132,23 @@ TEST_F(TurnStart, OnlineTimerFillsDownAndMarksTheLastTwoSeconds) {
   EXPECT_TRUE(network.sent.empty());
 }
 
+TEST_F(TurnStart, RedrawAfterASnapshotFollowsTheSeatToAct) {
+  StartTable(4, Turn::Turn2);
+  RemoteLay(Turn::Turn1, 2);  // now the local turn: Turn2
+  game->mCurrentTurn = Turn::Turn4;
+  game->DoCurrentTurnChanges();
+  EXPECT_FALSE(Shown(game->mLocalActionButtons));
+  for (int index = 0; index < 4; ++index)
+    EXPECT_EQ(Shown(game->mTurnIndicators[static_cast<size_t>(index)]), index == 2) << index;
+  game->mCurrentTurn = Turn::Turn2;
+  game->DoCurrentTurnChanges();
+  EXPECT_TRUE(game->isLocalTurn);
+  EXPECT_TRUE(Shown(game->mCallButton));
+  EXPECT_TRUE(Shown(game->mPassButton));
+  EXPECT_TRUE(Shown(game->mLayButton));
+  EXPECT_TRUE(Shown(game->mTurnIndicators[0]));
+}
+
 // The seam for computer players: it hears of every turn a computer seat is to play.
 struct RecordingAI : ITableAI {
   std::vector<Turn> turns;
