@@ -101,6 +101,35 @@ TEST_F(InputTest, ClickReachesTheButtonUnderItThroughTheLetterbox) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InputTest, TouchesPressAsPointersOfTheirOwn) {
+  auto* object = testsupport::CreateRect("Button", {640, 0, 640, 360});  // lower-right quarter
+  object->AddComponent<engine::Image>();
+  auto* button = object->AddComponent<engine::Button>();
+  int clicks = 0;
+  auto sub = button->onClick.Subscribe([&clicks] { ++clicks; });
+  auto finger = [this](Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = 7;
+    e.tfinger.x = x;  // normalised window coordinates
+    e.tfinger.y = y;
+    e.tfinger.windowID = windowId();
+    SDL_PushEvent(&e);
+  };
+  finger(SDL_FINGERDOWN, 0.75f, 0.75f);
+  Frames(1);
+  EXPECT_TRUE(events().IsPointerPressed(1));
+  EXPECT_FALSE(events().IsPointerPressed(0)) << "the mouse is not down";
+  finger(SDL_FINGERUP, 0.75f, 0.75f);
+  Frames(1);
+  EXPECT_EQ(clicks, 1);
+  finger(SDL_FINGERDOWN, 0.25f, 0.75f);
+  finger(SDL_FINGERUP, 0.25f, 0.75f);
+  Frames(1);
+  EXPECT_EQ(clicks, 1) << "a tap beside the button";
+}
+
 TEST_F(InputTest, PresentedWindowShowsTheCanvasLetterboxed) {
   testsupport::CreateRect("Panel", {0, 0, 1280, 720})->AddComponent<engine::Image>()->color =
       engine::Color::Hex(0x33cc66);

@@ -236,4 +236,25 @@ TEST_F(RenderTest, DrawOrderAndVisibility) {
   EXPECT_TRUE(shot->At(820, 420).Near(magenta));
 }
 
+TEST_F(RenderTest, CachesKeepWhatIsDrawnAndForgetWhatIsNot) {
+  for (int i = 0; i < 8; ++i)
+    Panel("Card", {40.f + 130 * i, 40, 120, 168}, Color::White())->sprite = "Cards/back";
+  auto* counter = CreateRect("Counter", {100, 400, 300, 60})->AddComponent<engine::Text>();
+  auto* title = CreateRect("Title", {100, 500, 300, 60})->AddComponent<engine::Text>();
+  title->text = "Table";
+  Frames(1);
+  EXPECT_EQ(app().renderer().textures().size(), 1u) << "one file, one texture";
+  // A counter that changes every frame must not leave a texture behind for every value.
+  for (int i = 0; i < 200; ++i) {
+    counter->text = std::to_string(i);
+    Frames(1);
+  }
+  EXPECT_LE(app().renderer().texts().size(), 130u);
+  EXPECT_GE(app().renderer().texts().size(), 2u);
+  // The label drawn all along is still the first one rendered.
+  auto shot = Shot("caches.png");
+  EXPECT_GT(shot->CountUnlike({100, 500, 300, 60}, kBackground), 100);
+  EXPECT_GT(shot->CountUnlike({100, 400, 300, 60}, kBackground), 100);
+}
+
 }  // namespace
