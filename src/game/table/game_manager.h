@@ -56,6 +56,7 @@ class GameManager : public engine::Behaviour {
   bool Is4PlayerMode() const { return mMode == Mode::FourPlayer; }
   // Offline against computer seats, no online substitutes: no turn timer.
   bool IsOfflineAI() const { return mIsAIMode && !mFakeMultiplayer; }
+  // Moves travel as messages; in computer mode (with or without substitutes) they stay local.
   bool IsOnline() const { return !mIsAIMode; }
 
   // --- seats and positions (index = screen position - 1) ---------------------------------------

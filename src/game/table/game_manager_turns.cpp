@@ -130,7 +130,8 @@ void GameManager::OnRemotePlayerTurn() {
   }
   const bool substitute =
       (index == 1 && m2ndPlayerAI) || (index == 2 && m3rdPlayerAI) || (index == 3 && m4thPlayerAI);
-  if (substitute && network().IsMasterClient()) mAI->OnAITurn(*this);
+  // The master plays the substitutes; in computer mode this client is the whole table.
+  if (substitute && (network().IsMasterClient() || !IsOnline())) mAI->OnAITurn(*this);
   // Otherwise this client waits for that player's moves.
 }
 

@@ -187,6 +187,22 @@ TEST_P(Substitutes, OnlyTheMasterPlaysAComputerSubstitute) {
 
 INSTANTIATE_TEST_SUITE_P(MasterOrNot, Substitutes, ::testing::Bool());
 
+TEST_F(TurnStart, ComputerModeWithSubstitutesPlaysThemHereAndTimesTurns) {
+  RecordingAI ai;
+  game->SetAI(&ai);
+  game->mFakeMultiplayer = true;
+  game->m3rdPlayerAI = true;
+  StartTable(3, Turn::Turn1);
+  EXPECT_TRUE(game->mOngoingRound);
+  LocalLay(1);  // settles here: no network in computer mode
+  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+  EXPECT_TRUE(ai.turns.empty());  // Turn2 is a person
+  FastForward(true, 0.1f);
+  Advance(30);  // Turn2's time runs out on this client
+  EXPECT_EQ(game->mTimeoutTurn, Turn::Turn2);
+  EXPECT_EQ(ai.turns, (std::vector<Turn>{Turn::Turn3}));
+}
+
 TEST_F(TurnStart, OnlineLocalEmptyHandWinsAndTellsTheOthers) {
   GameManager* target = nullptr;
   LoopbackNetwork network(target, /*master=*/false);
