@@ -137,6 +137,7 @@ class Driver : public rooms::Listener {
 
   std::vector<std::unique_ptr<rooms::Client>> clients;
   std::vector<std::uint32_t> latencies_us;
+  std::vector<std::uint32_t> received_at_ms;  // for --verbose: latency per second of the window
   std::uint64_t delivered_in_window = 0;
 
   void OnCall(const rooms::RemoteCall& call) override {
@@ -144,7 +145,9 @@ class Driver : public rooms::Listener {
     if (!shared_.measuring.load(std::memory_order_relaxed)) return;
     ++delivered_in_window;
     const std::int32_t sent_at = std::get<std::int32_t>(call.args[0]);
-    latencies_us.push_back(static_cast<std::uint32_t>(std::max(0, shared_.NowMicros() - sent_at)));
+    const std::int32_t now = shared_.NowMicros();
+    latencies_us.push_back(static_cast<std::uint32_t>(std::max(0, now - sent_at)));
+    received_at_ms.push_back(static_cast<std::uint32_t>(now / 1000));
   }
 
   void Run() {
@@ -199,7 +202,7 @@ struct PhaseResult {
 };
 
 PhaseResult RunPhase(int client_count, double seconds, double delivered_rate, int network_threads,
-                     int drivers, int server_threads) {
+                     int drivers, int server_threads, bool verbose) {
   const auto deadline = Clock::now() + kPhaseDeadline;
   ServerChild server(server_threads);
   Shared shared;
@@ -310,6 +313,26 @@ PhaseResult RunPhase(int client_count, double seconds, double delivered_rate, in
     delivered_in_window += driver->delivered_in_window;
   }
   result.delivered_per_second = delivered_in_window / window;
+  if (verbose) {
+    // p50 per second of the window, to see whether latency is steady or comes in bursts.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> samples;  // (second, latency)
+    for (auto& driver : driver_list) {
+      for (std::size_t i = 0; i < driver->latencies_us.size(); ++i) {
+        samples.emplace_back(driver->received_at_ms[i] / 1000, driver->latencies_us[i]);
+      }
+    }
+    std::sort(samples.begin(), samples.end());
+    for (std::size_t i = 0; i < samples.size();) {
+      std::size_t j = i;
+      while (j < samples.size() && samples[j].first == samples[i].first) ++j;
+      std::vector<std::uint32_t> second;
+      for (std::size_t k = i; k < j; ++k) second.push_back(samples[k].second);
+      std::nth_element(second.begin(), second.begin() + second.size() / 2, second.end());
+      std::printf("   second %u: %zu deliveries, p50 %.3f ms\n", samples[i].first, j - i,
+                  second[second.size() / 2] / 1000.0);
+      i = j;
+    }
+  }
   if (!latencies.empty()) {
     const auto percentile = [&](double p) {
       auto nth = latencies.begin() + static_cast<std::ptrdiff_t>(p * (latencies.size() - 1));
@@ -335,6 +358,7 @@ int main(int argc, char** argv) {
   int network_threads = 4;
   int drivers = 4;
   int server_threads = 1;
+  bool verbose = false;
   CLI::App app{"rooms_load: four-client rooms exchanging calls through a local bluff-rooms"};
   app.add_option("--clients", client_counts, "Client counts, one phase each (at most 10000)")
       ->check(CLI::Range(kPlayersPerRoom, kMaxClients));
@@ -348,6 +372,7 @@ int main(int argc, char** argv) {
   app.add_option("--server-threads", server_threads,
                  "Server io_context threads (the target is for 1)")
       ->check(CLI::Range(1, 64));
+  app.add_flag("--verbose", verbose, "Also print the p50 latency of every second");
   CLI11_PARSE(app, argc, argv);
 
   // Two descriptors per client on this machine; ask for the hard limit.
@@ -365,7 +390,8 @@ int main(int argc, char** argv) {
   int status = 0;
   for (int count : client_counts) {
     try {
-      const auto r = RunPhase(count, seconds, rate, network_threads, drivers, server_threads);
+      const auto r =
+          RunPhase(count, seconds, rate, network_threads, drivers, server_threads, verbose);
       const std::uint64_t expected = r.sent * (kPlayersPerRoom - 1);
       std::printf(
           "%8d %14.0f %10.3f %10.3f %14.1f %10llu\n", r.clients, r.delivered_per_second, r.p50_ms,

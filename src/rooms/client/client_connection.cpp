@@ -1,5 +1,7 @@
 #include "rooms/client/client_connection.h"
 
+#include <algorithm>
+#include <random>
 #include <utility>
 
 namespace rooms {
@@ -87,7 +89,12 @@ void ClientConnection::OnConnected(asio::ip::tcp::socket socket) {
 }
 
 void ClientConnection::SchedulePing() {
-  ping_timer_.expires_after(settings_.ping_interval);
+  // Each interval is jittered by up to a quarter, so that clients that connected together do
+  // not all ping the server in the same instant forever after.
+  thread_local std::minstd_rand random(std::random_device{}());
+  const auto quarter = std::max<std::int64_t>(1, settings_.ping_interval.count() / 4);
+  const auto jitter = std::chrono::milliseconds(static_cast<std::int64_t>(random() % quarter));
+  ping_timer_.expires_after(settings_.ping_interval - jitter);
   ping_timer_.async_wait([self = shared_from_this()](const std::error_code& error) {
     if (error || self->finished_ || self->pending_) return;
     if (Clock::now() - self->last_heard_ > self->settings_.server_timeout) {

@@ -15,14 +15,16 @@ namespace rooms::server {
 
 struct Server::Impl {
   Impl(ServerConfig config, std::unique_ptr<Lobby> lobby)
-      : core(io, std::move(config), std::move(lobby)),
+      // A hint of 1 lets asio queue work posted from its own thread without locking.
+      : io(config.threads == 1 ? 1 : ASIO_CONCURRENCY_HINT_DEFAULT),
+        core(io, std::move(config), std::move(lobby)),
         acceptor(io),
         sweep_timer(io),
         accept_retry_timer(io) {}
 
   void Accept() {
     acceptor.async_accept(
-        asio::make_strand(io), [this](const std::error_code& error, asio::ip::tcp::socket socket) {
+        core.MakeExecutor(), [this](const std::error_code& error, asio::ip::tcp::socket socket) {
           if (stopping) return;
           if (error) {
             // Out of descriptors and the like: wait a little instead of spinning.
