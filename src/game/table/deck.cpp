@@ -48,6 +48,7 @@ engine::Routine Deck::DistributeSlice(int slice, engine::GameObject* hand, bool 
   }
   co_await engine::EndOfFrame();
   co_await engine::Wait(kDealSettle);
+  // The local hand's layout comes back after its own slice, whichever seat the local player holds.
   HandleLocalPlayerGrid(local ? 0 : slice + 1);
 }
 
