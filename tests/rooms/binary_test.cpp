@@ -1,6 +1,8 @@
 // The bluff-rooms program itself: help, flags and environment, refusal of bad settings.
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "server_process.h"
 #include "test_client.h"
 
@@ -32,6 +34,15 @@ TEST(RoomsBinary, BadSettingsAreRefusedWithAMessage) {
     EXPECT_NE(RunServerToExit(test.args, output), 0) << test.message_part;
     EXPECT_NE(output.find(test.message_part), std::string::npos) << output;
   }
+}
+
+TEST(RoomsBinary, LogsAStatsLineEveryIntervalAndStopsCleanlyOnSigint) {
+  std::string output;
+  const int code = RunServerToExit({"--port", "0", "--stats-interval", "1"}, output, 1500, SIGINT);
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("listening on 127.0.0.1:"), std::string::npos) << output;
+  EXPECT_NE(output.find("stats: clients=0 rooms=0"), std::string::npos) << output;
+  EXPECT_NE(output.find("shutting down"), std::string::npos) << output;
 }
 
 TEST(RoomsBinary, EnvironmentConfiguresTheServer) {

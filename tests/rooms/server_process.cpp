@@ -121,10 +121,20 @@ int ServerProcess::Stop() {
   return status;
 }
 
-int RunServerToExit(const std::vector<std::string>& args, std::string& output) {
+int RunServerToExit(const std::vector<std::string>& args, std::string& output, int signal_after_ms,
+                    int signal_number) {
   const auto spawned = Spawn(args, {}, true);
+  const auto signal_at =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(signal_after_ms);
+  bool signalled = signal_after_ms < 0;
   char buffer[4096];
   for (;;) {
+    if (!signalled && std::chrono::steady_clock::now() >= signal_at) {
+      kill(spawned.pid, signal_number);
+      signalled = true;
+    }
+    pollfd fd{spawned.out_fd, POLLIN, 0};
+    if (poll(&fd, 1, 10) == 0) continue;
     const ssize_t n = read(spawned.out_fd, buffer, sizeof buffer);
     if (n <= 0) break;
     output.append(buffer, static_cast<std::size_t>(n));

@@ -30,8 +30,10 @@ class ServerProcess {
 };
 
 // Runs bluff-rooms to completion with `args`; returns the exit code and fills `output` with
-// what it printed on stdout and stderr.
-int RunServerToExit(const std::vector<std::string>& args, std::string& output);
+// what it printed on stdout and stderr. With `signal_after_ms` set, sends `signal_number` once
+// that much time has passed.
+int RunServerToExit(const std::vector<std::string>& args, std::string& output,
+                    int signal_after_ms = -1, int signal_number = 0);
 
 const char* ServerBinary();
 

@@ -111,6 +111,8 @@ void Session::Joined(std::shared_ptr<Room> room, int actor) {
     self->room_ = room;
     self->actor_ = actor;
     self->phase_ = Phase::kInRoom;
+    // A nick name changed while the join was on its way is passed on now.
+    if (self->nick_ != self->joining_nick_) room->SetNickName(actor, self->nick_);
   });
 }
 
@@ -300,6 +302,7 @@ void Session::HandleCreate(wire::CreateRoom& request) {
   core_.AddRoom(tag_, room);
   recent_creations_.push_back(now);
   phase_ = Phase::kJoining;
+  joining_nick_ = nick_;
   room->Join(shared_from_this(), nick_, wire::OP_CREATE_ROOM);
 }
 
@@ -316,6 +319,7 @@ void Session::HandleJoin(const wire::JoinRoom& request) {
     return;
   }
   phase_ = Phase::kJoining;
+  joining_nick_ = nick_;
   room->Join(shared_from_this(), nick_, wire::OP_JOIN_ROOM);
 }
 
@@ -340,6 +344,7 @@ void Session::TryRandomRoom() {
     const auto name = core_.lobby().FindRandom(tag_, filter, random_tried_);
     if (!name) break;
     if (auto room = core_.FindRoom(tag_, *name)) {
+      joining_nick_ = nick_;
       room->Join(shared_from_this(), nick_, wire::OP_JOIN_RANDOM);
       return;
     }

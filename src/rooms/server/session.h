@@ -74,6 +74,7 @@ class Session : public std::enable_shared_from_this<Session> {
   Phase phase_ = Phase::kHandshake;
   std::string tag_;
   std::string nick_;
+  std::string joining_nick_;  // the nick name the pending join carries
   std::shared_ptr<Room> room_;
   int actor_ = 0;
   Clock::time_point window_start_;
