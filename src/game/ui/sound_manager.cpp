@@ -2,12 +2,28 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/core/game_object.h"
 #include "engine/services/player_prefs.h"
 #include "game/config/config_error.h"
 #include "game/config/game_skin_data.h"
 #include "game/ui/audio_clip_loader.h"
 
 namespace bluff {
+
+SoundManager* CreateSoundManager(float musicVolume, float sfxVolume) {
+  if (SoundManager* existing = SoundManager::instance()) return existing;
+  engine::GameObject* root = engine::GameObject::Create("SoundManager");
+  root->SetActive(false);  // woken with its channels in place
+  auto* music = engine::GameObject::Create("Music", root)->AddComponent<engine::AudioSource>();
+  auto* effects = engine::GameObject::Create("SFX", root)->AddComponent<engine::AudioSource>();
+  auto* manager = root->AddComponent<SoundManager>();
+  manager->musicSource = music;
+  manager->sfxSource = effects;
+  manager->musicVolume = musicVolume;
+  manager->sfxVolume = sfxVolume;
+  root->SetActive(true);
+  return manager;
+}
 
 bool SoundManager::IsMusicEnabled() {
   return engine::PlayerPrefs::GetInt(kMusicEnabledKey) == 1;

@@ -68,4 +68,8 @@ class SoundManager : public SingletonTemplate<SoundManager> {
   std::map<AudioClips, std::optional<engine::AudioClip>> audioClipsMap;
 };
 
+// The process-wide SoundManager object with its music and effects channels, kept across scene
+// loads. When one exists already, the new copy destroys itself and the existing one is returned.
+SoundManager* CreateSoundManager(float musicVolume = 0.6f, float sfxVolume = 1.f);
+
 }  // namespace bluff

@@ -14,6 +14,7 @@ namespace MarloUiFramework {
 
 void UIButton::Awake() {
   UIFrameworkOf::Awake();
+  if (!layoutElement) layoutElement = GetComponent<engine::LayoutElement>();
   default_scale_ = transform().localScale;
   RefreshButton();
 }
@@ -48,6 +49,11 @@ void UIButton::ApplyStyle(const UIButtonStyleEntry& entry) {
   }
   rect.sizeDelta.y = entry.buttonHeight;  // the width stays as laid out
   ApplyStateLook(entry);
+  if (layoutElement) {
+    // The layout groups know preferred sizes only: the styled size is what the button asks for.
+    layoutElement->preferredWidth = rect.sizeDelta.x;
+    layoutElement->preferredHeight = entry.buttonHeight;
+  }
 }
 
 void UIButton::ApplyStateLook(const UIButtonStyleEntry& entry) {

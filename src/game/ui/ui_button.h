@@ -8,6 +8,7 @@
 #include "engine/tween/tween_handle.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "game/ui/ui_framework.h"
 #include "game/ui/ui_style.h"
 
@@ -29,6 +30,8 @@ class UIButton : public UIFrameworkOf<engine::Button> {
   engine::Event<void()> onButtonPressAction;
   float duration = 0.2f;
   engine::Image* buttonSprite = nullptr;  // the button's own image; found on wake when unset
+  // Sized by the style when the button sits in a layout group; found on wake when unset.
+  engine::LayoutElement* layoutElement = nullptr;
   bool playEntrance = true;  // off for buttons that must not move (e.g. a full-screen hit area)
 
   ButtonState state() const { return _state; }

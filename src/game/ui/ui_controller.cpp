@@ -3,6 +3,7 @@
 #include "engine/services/player_prefs.h"
 #include "engine/ui/input.h"
 #include "game/common/game.h"
+#include "game/ui/audio_clip_loader.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/localization.h"
 
@@ -13,7 +14,9 @@ void EnsureLocalizationLoaded() {
   const std::string stored = engine::PlayerPrefs::store()
                                  ? engine::PlayerPrefs::GetString("defaultSelectedLangCode", "en")
                                  : std::string("en");
-  InitLocalization(kTextsFile, stored);
+  // The assets folder wherever the game was started from; the working directory otherwise.
+  const engine::Resources* resources = GameResources();
+  InitLocalization(resources ? resources->root() / "l10n" / "texts.csv" : kTextsFile, stored);
 }
 
 void UIController::InitApp() {

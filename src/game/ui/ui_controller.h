@@ -63,7 +63,7 @@ class UIController : public engine::Behaviour {
   void ShowScreenNow(UIScreens screenName, ScreenTweenCallback callback);
 };
 
-// Loads the texts when nothing has loaded them yet, in the stored language.
+// Loads the texts of the assets folder when nothing has loaded them yet, in the stored language.
 void EnsureLocalizationLoaded();
 
 }  // namespace bluff

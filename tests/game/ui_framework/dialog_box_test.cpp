@@ -340,3 +340,19 @@ TEST_F(DialogBoxTest, TemplateWithoutADialogIsTriedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogBoxTest, MessageDimsTheWholeCanvasBehindIt) {
+  DialogBox::Show("Alert", "Body", "OK");
+  Advance(1);
+  engine::GameObject* backdrop = dialog_->dialogPanel->FindChild("Backdrop");
+  ASSERT_NE(backdrop, nullptr);
+  auto* dim = backdrop->GetComponent<engine::Image>();
+  ASSERT_NE(dim, nullptr);
+  EXPECT_GT(dim->color.a, 0.3f);
+  EXPECT_EQ(backdrop->transform().WorldRect(), (engine::Rect{0, 0, 1280, 720}));
+  EXPECT_EQ(events().Raycast({20, 20}), backdrop) << "taps meant for the page below are taken";
+}
+
+}  // namespace

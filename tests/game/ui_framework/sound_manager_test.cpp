@@ -182,6 +182,13 @@ TEST_F(SoundManagerTest, SecondManagerDestroysItself) {
   EXPECT_TRUE(audio_.music().has_value());
 }
 
+TEST_F(SoundManagerTest, CreatingAgainGivesTheExistingManager) {
+  SoundManager* first = MakeSoundManager();
+  EXPECT_EQ(bluff::CreateSoundManager(), first);
+  EXPECT_FLOAT_EQ(first->musicSource->volume(), 0.6f);
+  EXPECT_EQ(first->musicSource->channel(), engine::AudioChannel::Music);
+}
+
 TEST(WavLengthTest, RefusesWhatIsNotAWav) {
   const std::byte junk[16] = {};
   EXPECT_EQ(bluff::WavLength(junk, sizeof junk), 0.f);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/ui/image.h"
+#include "engine/ui/layout_element.h"
 #include "engine/ui/text.h"
 #include "game/ui/ui_button.h"
 #include "ui_framework_fixture.h"
@@ -187,6 +188,17 @@ TEST_F(UIButtonTest, StyleSetsPictureHeightAndPivot) {
   EXPECT_FLOAT_EQ(button->transform().sizeDelta.x, 200) << "the width is kept";
   EXPECT_FLOAT_EQ(button->transform().pivot.y, 0.25f);
   EXPECT_EQ(button->buttonPressedColor(), kPressed);
+}
+
+TEST_F(UIButtonTest, StyleSizesTheButtonInALayout) {
+  engine::GameObject* o = testsupport::CreateRect("Row", {0, 0, 180, 40});
+  auto* layout = o->AddComponent<engine::LayoutElement>();
+  o->AddComponent<engine::Image>();
+  auto* button = o->AddComponent<UIButton>();
+  button->style = TestStyle();
+  Frame();
+  EXPECT_FLOAT_EQ(layout->preferredWidth, 180);
+  EXPECT_FLOAT_EQ(layout->preferredHeight, 80);
 }
 
 TEST_F(UIButtonTest, UnstyledButtonStillClicksButMakesNoSound) {

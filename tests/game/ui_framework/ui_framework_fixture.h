@@ -34,14 +34,7 @@ class UiFrameworkTest : public testsupport::UiTest {
 
   // A SoundManager with its two channels, awake and started.
   bluff::SoundManager* MakeSoundManager() {
-    engine::GameObject* root = engine::GameObject::Create("SoundManager");
-    root->SetActive(false);
-    auto* music = engine::GameObject::Create("Music", root)->AddComponent<engine::AudioSource>();
-    auto* sfx = engine::GameObject::Create("SFX", root)->AddComponent<engine::AudioSource>();
-    auto* manager = root->AddComponent<bluff::SoundManager>();
-    manager->musicSource = music;
-    manager->sfxSource = sfx;
-    root->SetActive(true);
+    bluff::SoundManager* manager = bluff::CreateSoundManager();
     Frame();  // Start
     return manager;
   }
