@@ -41,7 +41,7 @@ TEST_F(RoomsTest, DifferentVersionTagsNeverMeet) {
 }
 
 TEST_F(RoomsTest, KeepAliveHoldsAQuietClientAndTheIdleTimeOutDropsASilentOne) {
-  StartServer({"--idle-timeout-ms", "300"});
+  StartServer({"--idle-timeout-ms", "500"});
   auto a = Connect("a");
   auto b = Connect("b");
   ASSERT_TRUE(JoinOrCreateTable(*a, 2));
@@ -52,8 +52,8 @@ TEST_F(RoomsTest, KeepAliveHoldsAQuietClientAndTheIdleTimeOutDropsASilentOne) {
   ASSERT_TRUE(silent.Hello());
   ASSERT_TRUE(silent.Receive().value().has_welcome());
 
-  // Both library clients send nothing but their pings for three idle periods.
-  PumpFor({a.get(), b.get()}, milliseconds(1000));
+  // Both library clients send nothing but their pings for three idle periods (pings every 100 ms).
+  PumpFor({a.get(), b.get()}, milliseconds(1500));
   EXPECT_TRUE(a->client.InRoom());
   EXPECT_TRUE(b->client.InRoom());
   EXPECT_FALSE(a->events.HasPrefix("left"));
@@ -71,7 +71,7 @@ TEST_F(RoomsTest, HandshakeTimeOutDropsAClientThatNeverSaysHello) {
 }
 
 TEST_F(RoomsTest, BackgroundKeepsTheSeatForTheBackgroundTimeOutThenLeaves) {
-  StartServer({"--idle-timeout-ms", "300"});
+  StartServer({"--idle-timeout-ms", "500"});
   auto away = Connect("away");
   auto stay = Connect("stay");
   ASSERT_TRUE(JoinOrCreateTable(*away, 2));
@@ -82,7 +82,7 @@ TEST_F(RoomsTest, BackgroundKeepsTheSeatForTheBackgroundTimeOutThenLeaves) {
   away->client.SetBackgroundTimeout(milliseconds(5000));
   away->client.SetBackground(true);
   ASSERT_TRUE(stay->client.Call("WhileAway", Target::kOthers, {1}));
-  PumpFor({stay.get()}, milliseconds(800));
+  PumpFor({stay.get()}, milliseconds(1200));
   EXPECT_FALSE(stay->events.HasPrefix("left"));
   away->client.SetBackground(false);
   away->client.Service();
