@@ -12,11 +12,16 @@ SDL_Texture* TextureCache::Sprite(const std::string& path) {
   if (auto it = sprites_.find(path); it != sprites_.end()) return it->second.get();
   TexturePtr texture;
   if (auto file = resources_.Resolve(path)) {
-    texture.reset(IMG_LoadTexture(renderer_, file->string().c_str()));
-    if (texture)
+    SurfacePtr surface(IMG_Load(file->string().c_str()));
+    if (surface) texture.reset(SDL_CreateTextureFromSurface(renderer_, surface.get()));
+    if (texture) {
+      const bool alpha = SDL_ISPIXELFORMAT_ALPHA(surface->format->format) ||
+                         surface->format->palette != nullptr || SDL_HasColorKey(surface.get());
       SDL_SetTextureBlendMode(texture.get(), SDL_BLENDMODE_BLEND);
-    else
-      spdlog::warn("sprite '{}' did not load: {}", path, IMG_GetError());
+      if (!alpha) opaque_.insert(texture.get());
+    } else {
+      spdlog::warn("sprite '{}' did not load: {}", path, surface ? SDL_GetError() : IMG_GetError());
+    }
   } else {
     spdlog::warn("sprite '{}' not found", path);
   }

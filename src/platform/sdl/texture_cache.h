@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 #include "engine/services/resources.h"
@@ -17,12 +18,16 @@ class TextureCache {
 
   // The sprite's texture, or null when it is missing.
   SDL_Texture* Sprite(const std::string& path);
+  // Whether a sprite has no transparent pixels (its file has no alpha channel), so that an
+  // untinted copy of it may skip blending, which the software renderer pays for per pixel.
+  bool IsOpaque(const SDL_Texture* texture) const { return opaque_.count(texture) > 0; }
   size_t size() const { return sprites_.size(); }
 
  private:
   SDL_Renderer* renderer_;
   const engine::Resources& resources_;
   std::map<std::string, TexturePtr, std::less<>> sprites_;
+  std::set<const SDL_Texture*> opaque_;
 };
 
 }  // namespace platform::sdl

@@ -69,7 +69,10 @@ UiRenderer::UiRenderer(SdlWindow& window, const engine::Resources& resources)
       renderer_(window.renderer()),
       textures_(renderer_, resources),
       texts_(renderer_, resources),
-      vectors_(renderer_, resources) {}
+      vectors_(renderer_, resources) {
+  // Only the software renderer pays per pixel for turning; GPUs turn for free.
+  if (window.rendererName() == "software") rotations_.emplace(renderer_);
+}
 
 UiRenderer::Placement UiRenderer::Place(const engine::Graphic& graphic) {
   const engine::RectTransform& t = graphic.transform();
@@ -121,6 +124,7 @@ void UiRenderer::Draw(const engine::Engine& engine) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   texts_.EndFrame();
   vectors_.EndFrame();
+  if (rotations_) rotations_->EndFrame();
 }
 
 void UiRenderer::Copy(SDL_Texture* texture, const SDL_Rect* source, Rect dst, const Placement& at,
@@ -131,12 +135,52 @@ void UiRenderer::Copy(SDL_Texture* texture, const SDL_Rect* source, Rect dst, co
   SDL_SetTextureColorMod(texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(texture, Byte(tint.a));
   if (at.angle == 0) {
+    const bool blend = tint.a < 1 || !textures_.IsOpaque(texture);
+    SDL_SetTextureBlendMode(texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
     SDL_RenderCopyF(renderer_, texture, source, &d);
     return;
   }
-  // SDL turns clockwise on a y-down screen; the engine's angles turn counter-clockwise.
-  const SDL_FPoint centre{at.pivot.x - d.x, (height - at.pivot.y) - d.y};
-  SDL_RenderCopyExF(renderer_, texture, source, &d, -at.angle, &centre, SDL_FLIP_NONE);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);  // the turned corners are see-through
+  if (rotations_) {
+    int full_w = 1, full_h = 1;
+    SDL_QueryTexture(texture, nullptr, nullptr, &full_w, &full_h);
+    const SDL_Rect part = source ? *source : SDL_Rect{0, 0, full_w, full_h};
+    const SDL_FPoint pivot{at.pivot.x, height - at.pivot.y};
+    const auto turned =
+        rotations_->Get(texture, part, {d.w, d.h}, {pivot.x - d.x, pivot.y - d.y}, -at.angle);
+    if (turned.texture) {
+      const SDL_FRect placed{pivot.x + turned.offset.x, pivot.y + turned.offset.y,
+                             float(turned.width), float(turned.height)};
+      SDL_SetTextureColorMod(turned.texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+      SDL_SetTextureAlphaMod(turned.texture, Byte(tint.a));
+      SDL_RenderCopyF(renderer_, turned.texture, nullptr, &placed);
+      return;
+    }
+  }
+  // Turned copies as two textured triangles: the software renderer's rotated copy builds a
+  // rotated surface on every call, which is many times slower.
+  int tw = 1, th = 1;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const SDL_Rect whole{0, 0, tw, th};
+  const SDL_Rect& src = source ? *source : whole;
+  const float u0 = float(src.x) / float(tw), u1 = float(src.x + src.w) / float(tw);
+  const float v0 = float(src.y) / float(th), v1 = float(src.y + src.h) / float(th);
+  const SDL_Color colour{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+  // Corners from the top-left, clockwise on screen; canvas y grows upwards.
+  const Vec2 corners[4] = {{dst.x, dst.y + dst.h},
+                           {dst.x + dst.w, dst.y + dst.h},
+                           {dst.x + dst.w, dst.y},
+                           {dst.x, dst.y}};
+  const SDL_FPoint uvs[4] = {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}};
+  SDL_Vertex vertices[4];
+  for (int i = 0; i < 4; ++i) {
+    const Vec2 p = RotateAbout(corners[i], at.pivot, at.angle);
+    vertices[i] = {{p.x, height - p.y}, colour, uvs[i]};
+  }
+  const int indices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
 }
 
 void UiRenderer::Fill(Rect dst, const Placement& at, Color tint) {

@@ -5,8 +5,11 @@
 // the alpha of the canvas groups above it, and clipped to the masks above it.
 #include <SDL.h>
 
+#include <optional>
+
 #include "engine/core/engine.h"
 #include "engine/services/resources.h"
+#include "platform/sdl/rotation_cache.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/texture_cache.h"
 #include "platform/sdl/vector_renderer.h"
@@ -63,6 +66,7 @@ class UiRenderer {
   TextureCache textures_;
   TextCache texts_;
   VectorRenderer vectors_;
+  std::optional<RotationCache> rotations_;
   long long drawn_ = 0;
 };
 
