@@ -293,7 +293,7 @@ PhaseResult RunPhase(int client_count, double seconds, double delivered_rate, in
   shared.measuring = false;
   const double window = duration<double>(Clock::now() - window_start).count();
   shared.sending = false;
-  // Let whatever is in flight arrive, to count losses.
+  // Let whatever is in flight arrive; what has not after the drain time counts as undelivered.
   std::uint64_t sent = 0;
   for (auto& driver : driver_list) sent += driver->sent_total();
   const auto drain_deadline = Clock::now() + std::chrono::seconds(3);
@@ -385,8 +385,8 @@ int main(int argc, char** argv) {
       "rooms_load: %d server thread(s), %d-client rooms, calls to the others, %.0f "
       "deliveries/s offered\n",
       server_threads, kPlayersPerRoom, rate);
-  std::printf("%8s %14s %10s %10s %14s %10s\n", "clients", "delivered/s", "p50 ms", "p99 ms",
-              "server RSS MiB", "lost");
+  std::printf("%8s %14s %10s %10s %14s %12s\n", "clients", "delivered/s", "p50 ms", "p99 ms",
+              "server RSS MiB", "undelivered");
   int status = 0;
   for (int count : client_counts) {
     try {
@@ -394,7 +394,7 @@ int main(int argc, char** argv) {
           RunPhase(count, seconds, rate, network_threads, drivers, server_threads, verbose);
       const std::uint64_t expected = r.sent * (kPlayersPerRoom - 1);
       std::printf(
-          "%8d %14.0f %10.3f %10.3f %14.1f %10llu\n", r.clients, r.delivered_per_second, r.p50_ms,
+          "%8d %14.0f %10.3f %10.3f %14.1f %12llu\n", r.clients, r.delivered_per_second, r.p50_ms,
           r.p99_ms, r.peak_rss_mib,
           static_cast<unsigned long long>(expected > r.delivered ? expected - r.delivered : 0));
       std::fflush(stdout);
