@@ -185,10 +185,18 @@ void UiRenderer::Copy(SDL_Texture* texture, const SDL_Rect* source, Rect dst, co
 
 void UiRenderer::Fill(Rect dst, const Placement& at, Color tint) {
   if (dst.w <= 0 || dst.h <= 0 || tint.a <= 0) return;
-  // Geometry rather than a stretched pixel: the software renderer drops a stretched copy whose
-  // clipped source would be less than a pixel.
+  // A fill or geometry rather than a stretched pixel: the software renderer drops a stretched
+  // copy whose clipped source would be less than a pixel.
   const float height = float(window_.canvasHeight());
   const SDL_Color colour{Byte(tint.r), Byte(tint.g), Byte(tint.b), Byte(tint.a)};
+  if (at.angle == 0) {  // upright: a plain fill, much cheaper than triangles in software
+    const SDL_FRect d{dst.x, height - dst.y - dst.h, dst.w, dst.h};
+    SDL_SetRenderDrawBlendMode(renderer_,
+                               colour.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRectF(renderer_, &d);
+    return;
+  }
   const Vec2 corners[4] = {{dst.x, dst.y},
                            {dst.x + dst.w, dst.y},
                            {dst.x + dst.w, dst.y + dst.h},

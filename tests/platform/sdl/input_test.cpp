@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
+#include "engine/ui/pointer_events.h"
 #include "engine/ui/selectable.h"
 #include "platform/sdl/letterbox.h"
 #include "platform/sdl/sdl_input.h"
@@ -128,6 +129,34 @@ TEST_F(InputTest, TouchesPressAsPointersOfTheirOwn) {
   finger(SDL_FINGERUP, 0.25f, 0.75f);
   Frames(1);
   EXPECT_EQ(clicks, 1) << "a tap beside the button";
+}
+
+// Records wheel steps that reach it.
+class WheelTaker : public engine::Behaviour, public engine::IScrollHandler {
+ public:
+  engine::Vec2 total;
+  void OnScroll(const engine::PointerEventData& data) override { total += data.scrollDelta; }
+};
+
+TEST_F(InputTest, WheelScrollsWhatIsUnderTheMouse) {
+  auto* list = testsupport::CreateRect("List", {0, 0, 640, 720});  // the canvas's left half
+  list->AddComponent<engine::Image>();
+  auto* wheel = list->AddComponent<WheelTaker>();
+  auto scroll = [this](int x, int y, float dy) {
+    SDL_WarpMouseInWindow(app().window().window(), x, y);
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.windowID = windowId();
+    e.wheel.y = int(dy);
+    e.wheel.preciseY = dy;
+    e.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&e);
+    Frames(1);
+  };
+  scroll(100, 300, 2);
+  EXPECT_FLOAT_EQ(wheel->total.y, 2);
+  scroll(1000, 300, 3);  // over the right half: nothing there takes it
+  EXPECT_FLOAT_EQ(wheel->total.y, 2);
 }
 
 TEST_F(InputTest, PresentedWindowShowsTheCanvasLetterboxed) {
