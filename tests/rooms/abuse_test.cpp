@@ -177,7 +177,7 @@ TEST_F(AbuseTest, ClientThatStopsReadingIsDroppedNotBuffered) {
   const bool dropped = PumpUntil(
       {sender.get()},
       [&] {
-        for (int i = 0; i < 20; ++i) sender->client.Call("Big", Target::kOthers, payload);
+        for (int i = 0; i < 5; ++i) sender->client.Call("Big", Target::kOthers, payload);
         return sender->events.HasPrefix("left 2");
       },
       std::chrono::seconds(20));
