@@ -4,28 +4,22 @@
 
 namespace platform::sdl {
 
-float Letterbox::scale() const {
-  if (canvas.x <= 0 || canvas.y <= 0) return 1;
-  return std::max(0.f, std::min(window.x / canvas.x, window.y / canvas.y));
+CanvasMapping Letterbox(engine::Vec2 canvas, engine::Vec2 window) {
+  CanvasMapping m;
+  m.canvas = canvas;
+  if (canvas.x <= 0 || canvas.y <= 0 || window.x <= 0 || window.y <= 0) return m;
+  m.scale = std::min(window.x / canvas.x, window.y / canvas.y);
+  m.offset = {(window.x - canvas.x * m.scale) / 2, (window.y - canvas.y * m.scale) / 2};
+  return m;
 }
 
-engine::Rect Letterbox::viewport() const {
-  const float s = scale();
-  const float w = canvas.x * s, h = canvas.y * s;
-  return {(window.x - w) / 2, (window.y - h) / 2, w, h};
+engine::Vec2 CanvasMapping::WindowToCanvas(engine::Vec2 p) const {
+  if (scale <= 0) return {0, 0};
+  return {(p.x - offset.x) / scale, canvas.y - (p.y - offset.y) / scale};
 }
 
-engine::Vec2 Letterbox::WindowToCanvas(engine::Vec2 p) const {
-  const float s = scale();
-  if (s <= 0) return {0, 0};
-  const engine::Rect v = viewport();
-  return {(p.x - v.x) / s, canvas.y - (p.y - v.y) / s};
-}
-
-engine::Vec2 Letterbox::CanvasToWindow(engine::Vec2 p) const {
-  const float s = scale();
-  const engine::Rect v = viewport();
-  return {v.x + p.x * s, v.y + (canvas.y - p.y) * s};
+engine::Vec2 CanvasMapping::CanvasToWindow(engine::Vec2 p) const {
+  return {offset.x + p.x * scale, offset.y + (canvas.y - p.y) * scale};
 }
 
 }  // namespace platform::sdl

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/services/environment.h"
+#include "engine/ui/canvas_scaler.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_input.h"
@@ -66,6 +67,15 @@ SdlApp::~SdlApp() {
 
 void SdlApp::Attach(engine::Engine& engine, engine::EventSystem& events) {
   events.Install(engine);
+  // A CanvasScaler in the scene decides how the canvas fills the window; with none, letterbox.
+  window_->SetMappingRule([&engine, this](engine::Vec2 size) {
+    const engine::Vec2 canvas{float(window_->canvasWidth()), float(window_->canvasHeight())};
+    if (auto* scaler = engine.FindObjectOfType<engine::CanvasScaler>()) {
+      const engine::CanvasScale s = scaler->ScaleFor(size.x, size.y);
+      return CanvasMapping{canvas, s.scale, s.offset};
+    }
+    return Letterbox(canvas, size);
+  });
   input_ = std::make_unique<SdlInput>(*window_, events);
   engine.SetInputPhase([this, &events] {
     if (!input_->Pump()) quit_ = true;
@@ -76,6 +86,7 @@ void SdlApp::Attach(engine::Engine& engine, engine::EventSystem& events) {
 }
 
 void SdlApp::Detach(engine::Engine& engine) {
+  window_->SetMappingRule(nullptr);
   engine.SetInputPhase(nullptr);
   engine.SetRenderPhase(nullptr);
   input_.reset();

@@ -88,7 +88,7 @@ SdlInput::SdlInput(SdlWindow& window, engine::EventSystem& events)
 }
 
 engine::Vec2 SdlInput::ToCanvas(float x, float y) const {
-  return window_.InputLetterbox().WindowToCanvas({x, y});
+  return window_.InputMapping().WindowToCanvas({x, y});
 }
 
 int SdlInput::PointerFor(SDL_FingerID finger) {

@@ -55,19 +55,24 @@ void SdlWindow::Present() {
   SDL_RenderSetClipRect(r, nullptr);
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(r, &w, &h);
-  Letterbox box{{float(canvasWidth()), float(canvasHeight())}, {float(w), float(h)}};
-  const engine::Rect v = box.viewport();
+  const engine::Rect v = OutputMapping().viewport();
   const SDL_FRect dst{v.x, v.y, v.w, v.h};
   SDL_RenderCopyF(r, canvas_.get(), nullptr, &dst);
   SDL_RenderPresent(r);
 }
 
-Letterbox SdlWindow::InputLetterbox() const {
+CanvasMapping SdlWindow::InputMapping() const {
   int w = 0, h = 0;
   SDL_GetWindowSize(window_.get(), &w, &h);
-  return {{float(canvasWidth()), float(canvasHeight())}, {float(w), float(h)}};
+  const engine::Vec2 size{float(w), float(h)};
+  return rule_ ? rule_(size) : Letterbox({float(canvasWidth()), float(canvasHeight())}, size);
+}
+
+CanvasMapping SdlWindow::OutputMapping() const {
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+  const engine::Vec2 size{float(w), float(h)};
+  return rule_ ? rule_(size) : Letterbox({float(canvasWidth()), float(canvasHeight())}, size);
 }
 
 void SdlWindow::SetSize(int width, int height) {

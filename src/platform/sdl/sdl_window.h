@@ -4,6 +4,7 @@
 // the canvas at design size, whatever the window's size.
 #include <SDL.h>
 
+#include <functional>
 #include <string>
 
 #include "platform/sdl/letterbox.h"
@@ -37,8 +38,13 @@ class SdlWindow {
   // Shows the canvas letterboxed in the window (black bars).
   void Present();
 
-  // Window coordinates (as mouse events give them) to the canvas, and back.
-  Letterbox InputLetterbox() const;
+  // How the canvas maps onto an area of the given size in pixels; Letterbox unless set.
+  using MappingRule = std::function<CanvasMapping(engine::Vec2 size)>;
+  void SetMappingRule(MappingRule rule) { rule_ = std::move(rule); }
+  // For window coordinates (as mouse events give them) and for the drawable's pixels (more than
+  // the window's on a high-density display).
+  CanvasMapping InputMapping() const;
+  CanvasMapping OutputMapping() const;
   void SetSize(int width, int height);
   bool fullscreen() const;
   void SetFullscreen(bool on);
@@ -49,6 +55,7 @@ class SdlWindow {
   RendererPtr renderer_;
   TexturePtr canvas_;
   std::string renderer_name_;
+  MappingRule rule_;
 };
 
 }  // namespace platform::sdl

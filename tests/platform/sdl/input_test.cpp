@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input.h"
 #include "engine/ui/pointer_events.h"
@@ -89,7 +90,7 @@ TEST_F(InputTest, ClickReachesTheButtonUnderItThroughTheLetterbox) {
   SDL_GetWindowSize(app().window().window(), &w, &h);
   ASSERT_EQ(w, 1600);
   ASSERT_EQ(h, 1200);
-  const platform::sdl::Letterbox box{{1280, 720}, {1600, 1200}};
+  const auto box = platform::sdl::Letterbox({1280, 720}, {1600, 1200});
   const engine::Vec2 centre = box.CanvasToWindow({200, 150});
   EXPECT_FLOAT_EQ(centre.y, 150 + (720 - 150) * 1.25f);
   Click(centre);
@@ -100,6 +101,27 @@ TEST_F(InputTest, ClickReachesTheButtonUnderItThroughTheLetterbox) {
   // On the bar below the canvas, under the button's column: not on the canvas at all.
   Click({centre.x, 1190});
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(InputTest, CanvasScalerInTheSceneDecidesTheMapping) {
+  auto* root = engine::GameObject::Create("Canvas");
+  auto* scaler = root->AddComponent<engine::CanvasScaler>();
+  scaler->screenMatchMode = engine::CanvasScaler::ScreenMatchMode::MatchWidthOrHeight;
+  scaler->matchWidthOrHeight = 0;  // by width: a wide window crops the canvas's top and bottom
+  auto* object = testsupport::CreateRect("Button", {100, 100, 200, 100});
+  object->AddComponent<engine::Image>();
+  auto* button = object->AddComponent<engine::Button>();
+  int clicks = 0;
+  auto sub = button->onClick.Subscribe([&clicks] { ++clicks; });
+  app().window().SetSize(1600, 720);
+  Frames(2);
+  // Scale 1.25, the canvas 900 high centred in 720: its top 90 above the window.
+  const platform::sdl::CanvasMapping mapping{{1280, 720}, 1.25f, {0, -90}};
+  // Near the button's top-right corner, where the two mappings part.
+  Click(mapping.CanvasToWindow({290, 190}));
+  EXPECT_EQ(clicks, 1);
+  Click(platform::sdl::Letterbox({1280, 720}, {1600, 720}).CanvasToWindow({290, 190}));
+  EXPECT_EQ(clicks, 1) << "the letterbox position is not the button's here";
 }
 
 TEST_F(InputTest, TouchesPressAsPointersOfTheirOwn) {
@@ -214,7 +236,7 @@ TEST_F(InputTest, TypedTextGoesToTheFocusedControlAndTextInputFollowsFocus) {
   auto* field = object->AddComponent<TextTaker>();
   Frames(1);
   EXPECT_FALSE(SDL_IsTextInputActive()) << "no field has the focus";
-  const platform::sdl::Letterbox box{{1280, 720}, {1280, 720}};
+  const auto box = platform::sdl::Letterbox({1280, 720}, {1280, 720});
   Click(box.CanvasToWindow({250, 130}));
   EXPECT_TRUE(SDL_IsTextInputActive());
   SDL_Event e{};

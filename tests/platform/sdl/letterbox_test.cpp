@@ -7,6 +7,7 @@ namespace {
 
 using engine::Rect;
 using engine::Vec2;
+using platform::sdl::CanvasMapping;
 using platform::sdl::Letterbox;
 
 struct Case {
@@ -25,7 +26,7 @@ TEST(Letterbox, CanvasIsCentredAndWhole) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Letterbox box{{1280, 720}, c.window};
+    const auto box = Letterbox({1280, 720}, c.window);
     const Rect v = box.viewport();
     EXPECT_FLOAT_EQ(v.x, c.viewport.x);
     EXPECT_FLOAT_EQ(v.y, c.viewport.y);
@@ -44,7 +45,7 @@ TEST(Letterbox, CanvasIsCentredAndWhole) {
 }
 
 TEST(Letterbox, BarsAreOutsideTheCanvas) {
-  const Letterbox box{{1280, 720}, {1600, 1200}};
+  const auto box = Letterbox({1280, 720}, {1600, 1200});
   const Vec2 top_bar = box.WindowToCanvas({800, 50});
   EXPECT_GT(top_bar.y, 720);
   const Vec2 bottom_bar = box.WindowToCanvas({800, 1150});
@@ -52,7 +53,7 @@ TEST(Letterbox, BarsAreOutsideTheCanvas) {
 }
 
 TEST(Letterbox, ZeroSizedWindowMapsNowhereBadly) {
-  const Letterbox box{{1280, 720}, {0, 0}};
+  const auto box = Letterbox({1280, 720}, {0, 0});
   const Vec2 p = box.WindowToCanvas({10, 10});
   EXPECT_FALSE(std::isnan(p.x) || std::isnan(p.y));
 }
