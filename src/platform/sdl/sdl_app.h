@@ -10,7 +10,8 @@
 //
 // RunWindowed(engine, events, options) does both steps when nothing needs the platform before
 // the loop. A scripted run (with SDL_VIDEODRIVER=offscreen on a machine without a display) sets
-// frameLimit, screenshotPath and screenshotFrame and gets a PNG of the canvas.
+// frameLimit, screenshotPath and screenshotFrame (window_flags.h has the command-line flags for
+// them) and gets a PNG of the canvas at 1280 x 720.
 #include <filesystem>
 #include <functional>
 #include <memory>

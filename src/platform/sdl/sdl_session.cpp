@@ -24,7 +24,8 @@ constexpr int kEffectChannels = 16;
 SdlSession::SdlSession(bool with_audio) {
   // Keep the desktop compositor running; a card game has no reason to turn it off.
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) Fail("SDL video", SDL_GetError());
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    Fail("SDL video (without a display, set SDL_VIDEODRIVER=offscreen)", SDL_GetError());
   if (TTF_Init() != 0) {
     SDL_Quit();
     Fail("SDL_ttf", TTF_GetError());
