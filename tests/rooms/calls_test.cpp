@@ -84,6 +84,13 @@ TEST_P(CallsTest, OwnCopyOfACallToAllRunsInsideTheSend) {
   EXPECT_EQ(ran, 1);
   EXPECT_EQ(CallText(players_[2]->events.calls[0]), "call 1 OnBluffCards_P3 \"5,17,\" false 1");
   EXPECT_EQ(CallText(players_[2]->events.calls[1]), "call 1 OnBluffCards_P3 \"\" true 2");
+
+  // Without its handler the name falls back to the listener, still inside the send.
+  sender.client.RegisterCall("OnBluffCards_P3", nullptr);
+  ASSERT_TRUE(sender.client.Call("OnBluffCards_P3", Target::kAll, {std::string("9,"), true, 0}));
+  EXPECT_EQ(ran, 1);
+  ASSERT_FALSE(sender.events.calls.empty());
+  EXPECT_EQ(CallText(sender.events.calls.back()), "call 1 OnBluffCards_P3 \"9,\" true 0");
 }
 
 TEST_P(CallsTest, TypedArgumentsArriveUnchanged) {

@@ -58,7 +58,11 @@ Client::~Client() {
 }
 
 void Client::RegisterCall(std::string method, CallHandler handler) {
-  handlers_[std::move(method)] = std::move(handler);
+  if (!handler) {
+    handlers_.erase(method);
+    return;
+  }
+  handlers_[std::move(method)] = std::make_shared<CallHandler>(std::move(handler));
 }
 
 bool Client::Connect() {
@@ -222,7 +226,8 @@ void Client::SetBackgroundTimeout(std::chrono::milliseconds timeout) {
 
 void Client::Dispatch(const RemoteCall& call) {
   if (const auto it = handlers_.find(call.method); it != handlers_.end()) {
-    it->second(call);
+    const auto handler = it->second;  // stays alive even if the handler rebinds its name
+    (*handler)(call);
   } else if (listener_) {
     listener_->OnCall(call);
   }

@@ -39,7 +39,8 @@ class Client {
   Client& operator=(const Client&) = delete;
 
   void SetListener(Listener* listener) { listener_ = listener; }
-  // Calls named `method` go to `handler` instead of Listener::OnCall.
+  // Calls named `method` go to `handler` instead of Listener::OnCall; a null handler removes
+  // the binding. A handler may rebind names, its own included, while it runs.
   void RegisterCall(std::string method, CallHandler handler);
 
   // Connects and enters the default lobby (OnConnectedToLobby or OnConnectionFailed follow).
@@ -100,7 +101,7 @@ class Client {
   std::shared_ptr<ClientConnection> connection_;
   std::uint64_t generation_ = 0;
   Listener* listener_ = nullptr;
-  std::unordered_map<std::string, CallHandler> handlers_;
+  std::unordered_map<std::string, std::shared_ptr<CallHandler>> handlers_;
   State state_ = State::kDisconnected;
   RoomView room_;
   int actor_ = 0;
