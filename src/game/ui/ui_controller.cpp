@@ -58,8 +58,11 @@ UIWindow* UIController::GetWindow(UIWindows windowName) const {
 void UIController::ShowScreen(UIScreens screenName, ScreenTweenCallback callback, bool forceClose) {
   for (UIScreen* screen : screens) {
     if (screen && screen->IsActive()) {
-      screen->CloseScreen(forceClose,
-                          [this, screenName, callback] { ShowScreenNow(screenName, callback); });
+      // The close completes frames later: the controller or the page may be gone by then.
+      engine::WeakRef<UIController> self(this);
+      screen->CloseScreen(forceClose, [self, screenName, callback] {
+        if (UIController* controller = self.get()) controller->ShowScreenNow(screenName, callback);
+      });
       return;
     }
   }
@@ -82,8 +85,9 @@ void UIController::ShowWindow(UIWindows windowName, WindowTweenCallback callback
   UIWindow* target = GetWindow(windowName);
   for (UIWindow* window : windows) {
     if (window && window->IsActive()) {
-      window->CloseWindow(forceClose, [target, callback] {
-        if (target) target->ShowWindow(callback);
+      engine::WeakRef<UIWindow> next(target);
+      window->CloseWindow(forceClose, [next, callback] {
+        if (UIWindow* shown = next.get()) shown->ShowWindow(callback);
       });
       return;
     }

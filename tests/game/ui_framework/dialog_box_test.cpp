@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,9 @@ struct KeepCase {
   const char* name;
   bool yes;  // press yes (else no)
 };
+void PrintTo(const KeepCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class KeepDialogTest : public DialogBoxTest, public ::testing::WithParamInterface<KeepCase> {};
 
@@ -132,6 +136,9 @@ struct SkipCase {
   bool skipCallbackDelay;
   double delay;  // from the click to the report
 };
+void PrintTo(const SkipCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class SkipCallbackDelayTest : public DialogBoxTest,
                               public ::testing::WithParamInterface<SkipCase> {};
@@ -203,6 +210,9 @@ struct ToastCase {
   int words;
   bool broken;
 };
+void PrintTo(const ToastCase& c, std::ostream* os) {
+  *os << c.words << " words";
+}
 
 class ToastTest : public DialogBoxTest, public ::testing::WithParamInterface<ToastCase> {};
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,9 @@ struct StoredSwitch {
   int stored;  // -1: no key
   bool on;
 };
+void PrintTo(const StoredSwitch& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class StoredSwitchTest : public SoundManagerTest,
                          public ::testing::WithParamInterface<StoredSwitch> {};

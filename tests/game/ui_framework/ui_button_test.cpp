@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,9 @@ struct PointerCase {
   std::vector<std::string> steps;
   int clicks;
 };
+void PrintTo(const PointerCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class UIButtonPointerTest : public UIButtonTest,
                             public ::testing::WithParamInterface<PointerCase> {};

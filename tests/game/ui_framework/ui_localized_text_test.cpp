@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "game/ui/localization.h"
@@ -97,6 +98,9 @@ struct SizeCase {
   LanguageCode language;
   int size;
 };
+void PrintTo(const SizeCase& c, std::ostream* os) {
+  *os << bluff::LanguageCodeName(c.language);
+}
 
 class StyledTextSizeTest : public LocalizedTextTest,
                            public ::testing::WithParamInterface<SizeCase> {};

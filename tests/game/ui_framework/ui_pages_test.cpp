@@ -226,3 +226,18 @@ TEST_F(UIPagesTest, BackKeyReachesTheControllerOncePerRelease) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(UIPagesTest, ControllerGoneBeforeTheCloseCompletesOpensNothing) {
+  Open(UIScreens::MainMenuScreen);
+  controller_->ShowScreen(UIScreens::SettingsScreen);
+  Advance(0.1);
+  engine::GameObject::Destroy(controller_->gameObject());
+  Advance(1);
+  EXPECT_FALSE(Screen(UIScreens::MainMenuScreen)->IsActive());
+  EXPECT_FALSE(Screen(UIScreens::SettingsScreen)->IsActive());
+  EXPECT_FALSE(Game::tweeningUI);
+}
+
+}  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "engine/ui/canvas_scaler.h"
 #include "game/ui/ui_root_scaler.h"
 #include "support/engine_fixture.h"
@@ -13,6 +15,9 @@ struct AspectCase {
   float aspect;
   Class expected;
 };
+void PrintTo(const AspectCase& c, std::ostream* os) {
+  *os << "aspect " << c.aspect;
+}
 
 class AspectTableTest : public ::testing::TestWithParam<AspectCase> {};
 

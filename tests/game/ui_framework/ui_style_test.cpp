@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <string>
 
 #include "engine/ui/image.h"
@@ -45,6 +46,9 @@ struct BadStyle {
   const char* json;
   const char* names;  // what the error message must point at
 };
+void PrintTo(const BadStyle& c, std::ostream* os) {
+  *os << c.json;
+}
 
 class UIStyleLibraryErrorTest : public ::testing::TestWithParam<BadStyle> {};
 

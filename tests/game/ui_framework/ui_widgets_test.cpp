@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "engine/ui/image.h"
@@ -95,6 +96,9 @@ struct SnapshotCase {
   const char* text;
   std::optional<std::vector<float>> values;
 };
+void PrintTo(const SnapshotCase& c, std::ostream* os) {
+  *os << '"' << c.text << '"';
+}
 
 class SnapshotParseTest : public ::testing::TestWithParam<SnapshotCase> {};
 
