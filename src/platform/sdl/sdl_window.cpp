@@ -25,6 +25,9 @@ RendererPtr MakeRenderer(SDL_Window* window, bool software, bool vsync) {
 }  // namespace
 
 SdlWindow::SdlWindow(const WindowSettings& settings) {
+  // A software run draws on the CPU throughout: without this, SDL would present the software
+  // renderer's pixels through an OpenGL texture when it can make one.
+  if (settings.software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_.reset(SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -39,6 +42,8 @@ SdlWindow::SdlWindow(const WindowSettings& settings) {
   canvas_.reset(SDL_CreateTexture(renderer_.get(), SDL_PIXELFORMAT_ARGB8888,
                                   SDL_TEXTUREACCESS_TARGET, canvasWidth(), canvasHeight()));
   if (!canvas_) throw std::runtime_error(std::string("SDL canvas texture: ") + SDL_GetError());
+  // The canvas is opaque: shown by a straight copy, not blended pixel by pixel.
+  SDL_SetTextureBlendMode(canvas_.get(), SDL_BLENDMODE_NONE);
 }
 
 void SdlWindow::BeginCanvas(SDL_Color clear) {
