@@ -236,6 +236,8 @@ GameManager* BuildGameTable(GameObject* parent) {
   GameObject* root = GameObject::Create("GameCanvas", parent);
   root->transform().sizeDelta = {1280, 720};
   auto* game = root->AddComponent<GameManager>();
+  game->mAIManager = root->AddComponent<AIManager>();
+  game->mAIManager->mGame = game;
 
   GameObject* screen = GameObject::Create("GameScreen", root);
   screen->transform().Stretch();

@@ -5,7 +5,9 @@
 //
 // The implementation is split by concern: game_manager.cpp (lifecycle, windows, selection),
 // _seats (positions and containers, sorting), _turns (deal, turn order, timer), _lay (laying and
-// claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result).
+// claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result),
+// _ai (the computer seats' turns and their calls), _setup (the offline table, stakes, coins and
+// the scene's panels).
 #include <array>
 #include <functional>
 #include <string>
@@ -14,6 +16,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/game_object.h"
+#include "game/table/ai_manager.h"
 #include "game/table/card.h"
 #include "game/table/deck.h"
 #include "game/table/open_view_card.h"
@@ -137,6 +140,37 @@ class GameManager : public engine::Behaviour {
   static constexpr int kFirstRunCoins = 5000;
   static void OnLocalWin();
   static void OnLocalLoss();
+
+  // --- computer seats (game_manager_ai.cpp) ----------------------------------------------------
+  static constexpr float kFindHandDelay = 1.f;
+  static constexpr float kAICallEndDelay = 1.f;
+  AIManager* mAIManager = nullptr;  // set by the scene builder
+  // A computer seat is to act: plays it while the match is live and not over.
+  void OnAITurn();
+  // The player's follow-on lay offline: settled with the round's rank.
+  void OnBluff_AI();
+  // Offline resolution of a computer's call on the picked slot; the game-end checks follow 1 s
+  // later (OnOpen_AI2, _AI3, _AI4 for two, three and four seats).
+  void OnOpen_AI(const std::string& rank, int slot);
+  void OnOpen_AI2();
+  void OnOpen_AI3();
+  void OnOpen_AI4();
+  // A substitute's pick online: the verdict without the checks of turn and time.
+  void SelectOpenID_AI(const std::string& rank);
+  void CallDetails_AI();
+  // Whether the seat to act is an online computer substitute.
+  bool IsFakeAITurn() const;
+  // A computer takes a seat over in the middle of its turn.
+  void ContinueAITurn();
+  void SetAIMode(bool on) { mIsAIMode = on; }
+  bool IsAIMode() const { return mIsAIMode; }
+  bool IsResultDeclared() const { return mResultDeclared; }
+  // Every hand of the mode holds cards (the computer may lay only then).
+  bool AllHandsHoldCards() const;
+  // Names for computer seats, each drawn uniformly from its own list.
+  static std::string GetGirlsName();
+  static std::string GetBoysName();
+  static std::string GetGirlsName1();
 
   // --- windows ---------------------------------------------------------------------------------
   static void ShowWindow(engine::GameObject* window);
@@ -273,7 +307,11 @@ class GameManager : public engine::Behaviour {
   // lay
   void MoveLayIntoCentre(bool faceDownTiltAndBack);
   void ClearAllPassFlags();
+  // computer seats
+  engine::Routine OnPlayAITurn(Turn seat);
   // call
+  void ApplyCallVerdict(bool callerWasRight);
+  void CallDetails();
   void ShowCallers();
   void FillOpenView(bool faceDown);
   void ShowVerdictBadges(bool callerWasRight);

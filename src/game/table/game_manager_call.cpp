@@ -65,12 +65,20 @@ void GameManager::ShowOpenCards(JobQueueComplete callback) {
   for (OpenViewCard* slot : mCardsInOpenView)
     if (slot && slot->mButton) slot->mButton->interactable = isLocalTurn;
 
-  const std::string bluffer = NameAt(PositionIndexOf(mOpenCardsTurn));
   if (isLocalTurn)
-    SetInfoLine("You are calling " + bluffer + "'s bluff.");
+    CallDetails();
   else
-    SetInfoLine(NameAt(PositionIndexOf(mCurrentTurn)) + " is calling " + bluffer + "'s bluff.");
+    CallDetails_AI();
   if (callback) callback();
+}
+
+void GameManager::CallDetails() {
+  SetInfoLine("You are calling " + NameAt(PositionIndexOf(mOpenCardsTurn)) + "'s bluff.");
+}
+
+void GameManager::CallDetails_AI() {
+  SetInfoLine(NameAt(PositionIndexOf(mCurrentTurn)) + " is calling " +
+              NameAt(PositionIndexOf(mOpenCardsTurn)) + "'s bluff.");
 }
 
 void GameManager::ShowVerdictBadges(bool callerWasRight) {
@@ -171,7 +179,12 @@ void GameManager::OnOpen(bool callerWasRight, JobQueueComplete callback) {
   mRoundCardCount = static_cast<int>(mOpenCards.size());
   FillOpenView(false);
   SetInfoLine(callerWasRight ? "Correct Call" : "Incorrect Call");
+  ApplyCallVerdict(callerWasRight);
+  if (!CheckGameEndAfterCall()) StartRoutine(CloseOpenWindowRoutine(callerWasRight, {}));
+  if (callback) callback();
+}
 
+void GameManager::ApplyCallVerdict(bool callerWasRight) {
   const Turn other = mTurn == Turn::Turn1 ? Turn::Turn2 : Turn::Turn1;
   const Turn caller = Is2PlayerMode() ? (isLocalTurn ? mTurn : other) : mCurrentTurn;
   const Turn loser = callerWasRight ? mOpenCardsTurn : caller;
@@ -198,8 +211,6 @@ void GameManager::OnOpen(bool callerWasRight, JobQueueComplete callback) {
       if (auto* group = mPlayerCanvasGroup[static_cast<size_t>(index)]) group->alpha = 0.5f;
     }
   }
-  if (!CheckGameEndAfterCall()) StartRoutine(CloseOpenWindowRoutine(callerWasRight, {}));
-  if (callback) callback();
 }
 
 void GameManager::EliminateLocalPlayer() {

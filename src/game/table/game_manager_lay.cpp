@@ -31,7 +31,7 @@ void GameManager::OnBluff() {
     network().SendBluffCards(ConvertOpenCardsToString(mOpenCards), mClaimedThisRound, mCurrentTurn,
                              !Is2PlayerMode());
   } else if (mClaimedThisRound) {
-    OnSelectedBluff(mRoundBluffValue);
+    OnBluff_AI();
   }
   mClaimedThisRound = true;
 }
