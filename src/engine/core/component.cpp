@@ -6,9 +6,13 @@
 
 namespace engine {
 
-RectTransform& Component::transform() const { return game_object_->transform(); }
+RectTransform& Component::transform() const {
+  return game_object_->transform();
+}
 
-Engine& Behaviour::engine() const { return Engine::Get(); }
+Engine& Behaviour::engine() const {
+  return Engine::Get();
+}
 
 bool Behaviour::isActiveAndEnabled() const {
   return enabled_ && !destroyed_ && game_object_ && game_object_->activeInHierarchy() &&
@@ -35,8 +39,8 @@ void Behaviour::Activate() {
     awoken_ = true;
     Awake();
   }
-  // Awake may have deactivated the object or disabled this behaviour.
-  if (enabled_ && !live_ && game_object_->activeInHierarchy()) {
+  // Awake may have deactivated or destroyed the object, or disabled this behaviour.
+  if (enabled_ && !live_ && game_object_->activeInHierarchy() && !game_object_->pendingDestroy()) {
     live_ = true;
     OnEnable();
   }
@@ -73,8 +77,12 @@ RoutineId Behaviour::StartRoutine(Routine routine) {
   return e.routines().Start(this, std::move(routine), e.time(), e.frameCount());
 }
 
-void Behaviour::StopRoutine(RoutineId id) { engine().routines().Stop(id); }
-void Behaviour::StopAllRoutines() { engine().routines().StopOwner(this); }
+void Behaviour::StopRoutine(RoutineId id) {
+  engine().routines().Stop(id);
+}
+void Behaviour::StopAllRoutines() {
+  engine().routines().StopOwner(this);
+}
 
 void Behaviour::Invoke(std::string name, float delay, std::function<void()> call) {
   if (destroyed_) return;
@@ -87,11 +95,17 @@ void Behaviour::InvokeRepeating(std::string name, float delay, float every,
   engine().invokes().Add(this, std::move(name), engine().time() + delay, every, std::move(call));
 }
 
-void Behaviour::CancelInvoke(const std::string& name) { engine().invokes().Cancel(this, name); }
-void Behaviour::CancelInvoke() { engine().invokes().CancelOwner(this); }
+void Behaviour::CancelInvoke(const std::string& name) {
+  engine().invokes().Cancel(this, name);
+}
+void Behaviour::CancelInvoke() {
+  engine().invokes().CancelOwner(this);
+}
 bool Behaviour::IsInvoking(const std::string& name) const {
   return engine().invokes().IsPending(this, name);
 }
-bool Behaviour::IsInvoking() const { return engine().invokes().IsPending(this); }
+bool Behaviour::IsInvoking() const {
+  return engine().invokes().IsPending(this);
+}
 
 }  // namespace engine

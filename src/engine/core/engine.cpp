@@ -31,7 +31,9 @@ Engine::~Engine() {
   TweenManager::SetCurrent(previous_ ? previous_->tweens_.get() : nullptr);
 }
 
-Engine* Engine::Current() { return current_engine; }
+Engine* Engine::Current() {
+  return current_engine;
+}
 
 Engine& Engine::Get() {
   if (!current_engine) throw std::logic_error("no engine on this thread");
@@ -52,7 +54,8 @@ std::shared_ptr<SceneLoad> Engine::LoadScene(const std::string& name, LoadSceneM
 
 void Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   auto it = builders_.find(name);
-  if (it == builders_.end()) throw std::invalid_argument("no scene named '" + name + "' is registered");
+  if (it == builders_.end())
+    throw std::invalid_argument("no scene named '" + name + "' is registered");
   if (mode == LoadSceneMode::Single) {
     // Everything but the persistent scene goes; OnDestroy runs for every behaviour in it.
     std::vector<std::unique_ptr<Scene>> old;
@@ -65,7 +68,10 @@ void Engine::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
   }
   Scene* previous_active = active_scene_;
   active_scene_ = AddScene(name);
-  it->second();
+  {
+    BusyScope busy(*this);
+    it->second();
+  }
   // An additive scene builds its objects in itself but leaves the active scene as it was.
   if (mode == LoadSceneMode::Additive && previous_active) active_scene_ = previous_active;
 }
@@ -128,9 +134,13 @@ void Engine::Unregister(Behaviour* b) {
   }
 }
 
-bool Engine::IsFindable(const Behaviour* b) { return b && b->isActiveAndEnabled(); }
+bool Engine::IsFindable(const Behaviour* b) {
+  return b && b->isActiveAndEnabled();
+}
 
-size_t Engine::behaviourCount() const { return behaviours_.size() - null_behaviours_; }
+size_t Engine::behaviourCount() const {
+  return behaviours_.size() - null_behaviours_;
+}
 
 void Engine::RunBehaviours(bool late) {
   const size_t count = behaviours_.size();  // behaviours added meanwhile wait for the next frame
@@ -159,8 +169,12 @@ void Engine::CompleteSceneLoads() {
   }
 }
 
-void Engine::QueueDestroy(GameObject* object) { destroy_objects_.emplace_back(object); }
-void Engine::QueueDestroy(Component* component) { destroy_components_.emplace_back(component); }
+void Engine::QueueDestroy(GameObject* object) {
+  destroy_objects_.emplace_back(object);
+}
+void Engine::QueueDestroy(Component* component) {
+  destroy_components_.emplace_back(component);
+}
 
 void Engine::FlushDestroyed() {
   while (!destroy_objects_.empty() || !destroy_components_.empty()) {

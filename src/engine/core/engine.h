@@ -4,8 +4,10 @@
 //   1. main-thread queue (work posted by other threads)     6. delayed calls due
 //   2. scene loads asked for in the previous frame           7. tweens
 //   3. input and the back key (the platform's input phase)   8. LateUpdate
-//   4. Start of new behaviours, then Update                  9. render (the platform's render phase)
-//   5. routines due                                         10. end-of-frame waits, then destruction
+//   4. Start of new behaviours, then Update                  9. render (the platform's render
+//   phase)
+//   5. routines due                                         10. end-of-frame waits, then
+//   destruction
 //
 // Engines are per thread: Engine::Current() is the engine of the calling thread, so a simulator
 // can run one game per thread.
@@ -46,7 +48,8 @@ class Engine {
   void RegisterScene(std::string name, std::function<void()> builder);
   bool HasScene(const std::string& name) const { return builders_.count(name) > 0; }
   // Loads complete at the start of the next frame.
-  std::shared_ptr<SceneLoad> LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
+  std::shared_ptr<SceneLoad> LoadScene(const std::string& name,
+                                       LoadSceneMode mode = LoadSceneMode::Single);
   // Loads at once; for start-up before the first frame.
   void LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
   Scene* activeScene() const { return active_scene_; }
@@ -62,6 +65,21 @@ class Engine {
   float deltaTime() const { return delta_time_; }
   long long frameCount() const { return frame_; }
   bool inFrame() const { return in_frame_; }
+  // Outside a frame, destruction is immediate unless lifecycle callbacks are running (an Awake
+  // that destroys its own object); then it waits until the outermost of them returns.
+  bool CanDestroyNow() const { return !in_frame_ && busy_ == 0; }
+  class BusyScope {
+   public:
+    explicit BusyScope(Engine& engine) : engine_(engine) { ++engine_.busy_; }
+    ~BusyScope() {
+      if (--engine_.busy_ == 0 && !engine_.in_frame_) engine_.FlushDestroyed();
+    }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+   private:
+    Engine& engine_;
+  };
   Vec2 canvasSize() const { return {1280, 720}; }
 
   // The platform's phases: pointer and key input, and drawing.
@@ -115,6 +133,7 @@ class Engine {
   float delta_time_ = 0;
   long long frame_ = 0;
   bool in_frame_ = false;
+  int busy_ = 0;
   bool quit_requested_ = false;
   Engine* previous_ = nullptr;
 

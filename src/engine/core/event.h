@@ -44,7 +44,7 @@ class Event<void(Args...)> {
 
   [[nodiscard]] Subscription Subscribe(Handler handler) {
     const uint64_t id = ++state_->next_id;
-    state_->slots.push_back({id, std::move(handler)});
+    state_->slots.push_back({id, std::move(handler), true});
     std::weak_ptr<State> weak = state_;
     return Subscription([weak, id] {
       if (auto state = weak.lock()) state->Remove(id);
@@ -58,14 +58,14 @@ class Event<void(Args...)> {
     ++state->depth;
     const size_t count = state->slots.size();
     for (size_t i = 0; i < count && i < state->slots.size(); ++i) {
-      if (state->slots[i].handler) state->slots[i].handler(args...);
+      if (state->slots[i].alive) state->slots[i].handler(args...);
     }
     if (--state->depth == 0) state->Compact();
   }
 
   size_t SubscriberCount() const {
     size_t n = 0;
-    for (auto& s : state_->slots) n += s.handler ? 1 : 0;
+    for (auto& s : state_->slots) n += s.alive ? 1 : 0;
     return n;
   }
 
@@ -73,18 +73,21 @@ class Event<void(Args...)> {
   struct Slot {
     uint64_t id;
     Handler handler;
+    bool alive = true;
   };
   struct State {
     std::vector<Slot> slots;
     uint64_t next_id = 0;
     int depth = 0;
+    // A handler may remove itself while it runs: its function is only freed once no
+    // invocation is in progress.
     void Remove(uint64_t id) {
       for (auto& s : slots)
-        if (s.id == id) s.handler = nullptr;
+        if (s.id == id) s.alive = false;
       if (depth == 0) Compact();
     }
     void Compact() {
-      std::erase_if(slots, [](const Slot& s) { return !s.handler; });
+      std::erase_if(slots, [](const Slot& s) { return !s.alive; });
     }
   };
   std::shared_ptr<State> state_ = std::make_shared<State>();

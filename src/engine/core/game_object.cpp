@@ -42,7 +42,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   raw->game_object_ = this;
   components_.push_back(std::move(component));
   if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-    Engine::Get().Register(b);
+    Engine& engine = Engine::Get();
+    engine.Register(b);
+    Engine::BusyScope busy(engine);
     if (active_in_hierarchy_ && !pending_destroy_) b->Activate();
   }
 }
@@ -54,6 +56,7 @@ bool GameObject::IsGone(const Component* c) {
 
 void GameObject::SetActive(bool active) {
   active_self_ = active;
+  Engine::BusyScope busy(Engine::Get());
   UpdateActiveInHierarchy(parent_ ? parent_->active_in_hierarchy_ : true);
 }
 
@@ -78,7 +81,7 @@ void GameObject::UpdateActiveInHierarchy(bool parent_active) {
 void GameObject::Destroy(GameObject* object) {
   if (!object || object->pending_destroy_) return;
   Engine& engine = Engine::Get();
-  if (!engine.inFrame()) return DestroyImmediate(object);
+  if (engine.CanDestroyNow()) return DestroyImmediate(object);
   object->MarkDestroyed();
   engine.QueueDestroy(object);
 }
@@ -88,7 +91,7 @@ void GameObject::Destroy(Component* component) {
   Engine& engine = Engine::Get();
   if (auto* b = dynamic_cast<Behaviour*>(component)) b->Teardown();
   engine.QueueDestroy(component);
-  if (!engine.inFrame()) engine.FlushDestroyed();
+  if (engine.CanDestroyNow()) engine.FlushDestroyed();
 }
 
 void GameObject::DestroyImmediate(GameObject* object) {
@@ -197,7 +200,9 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 Scene::Scene(std::string name) : name_(std::move(name)) {}
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+  roots_.clear();
+}
 
 GameObject* Scene::FindRoot(const std::string& name) const {
   for (auto& root : roots_)

@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
 #include "engine/core/probe.h"
 #include "support/engine_fixture.h"
 
 using engine::GameObject;
+using ::testing::ElementsAre;
 using testsupport::Log;
 using testsupport::Probe;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -87,6 +87,25 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrameAndRunsOnDisableThenOn
   // c updated before the killer ran; once marked, it gets no LateUpdate and goes at frame end.
   EXPECT_THAT(log, ElementsAre("c.Update", "c.OnDisable", "c.OnDestroy"));
   EXPECT_EQ(engine().activeScene()->FindRoot("root"), nullptr);
+}
+
+TEST_F(LifecycleTest, AwakeThatDestroysItsOwnObjectOutsideAFrameIsSafe) {
+  struct SecondCopy : Probe {
+    using Probe::Probe;
+    void Awake() override {
+      Probe::Awake();
+      GameObject::Destroy(gameObject());  // what a duplicate singleton does
+    }
+  };
+  auto* copy = GameObject::Create("copy");
+  engine::WeakRef<GameObject> ref(copy);
+  copy->AddComponent<SecondCopy>(log, "s");
+  copy = nullptr;
+  // Gone once the activation returned, without OnEnable; and it never updates.
+  EXPECT_FALSE(ref);
+  EXPECT_THAT(log, ElementsAre("s.Awake", "s.OnDestroy"));
+  Frame();
+  EXPECT_EQ(log.size(), 2u);
 }
 
 TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
