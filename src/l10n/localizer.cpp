@@ -36,7 +36,7 @@ void Localizer::SetLanguage(std::string_view code) {
 void Localizer::ChangeTo(std::string code) {
   if (code == current_) return;
   current_ = std::move(code);
-  language_changed_.Notify(current_);
+  language_changed_.Invoke(current_);
 }
 
 }  // namespace l10n

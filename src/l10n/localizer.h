@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "l10n/subscription.h"
+// The engine's event header stands alone (no engine library): one subscription type everywhere.
+#include "engine/core/event.h"
 #include "l10n/text_table.h"
 
 namespace l10n {
@@ -39,8 +40,9 @@ class Localizer {
   // once when the language changes; choosing the current language again is no change.
   void SetLanguage(std::string_view code);
 
-  [[nodiscard]] Subscription OnLanguageChanged(CallbackList<std::string>::Callback callback) {
-    return language_changed_.Add(std::move(callback));
+  using LanguageChanged = engine::Event<void(const std::string&)>;
+  [[nodiscard]] engine::Subscription OnLanguageChanged(LanguageChanged::Handler callback) {
+    return language_changed_.Subscribe(std::move(callback));
   }
 
  private:
@@ -49,7 +51,7 @@ class Localizer {
 
   TextTable table_;
   std::string current_{kFallbackLanguage};
-  CallbackList<std::string> language_changed_;
+  LanguageChanged language_changed_;
 };
 
 }  // namespace l10n

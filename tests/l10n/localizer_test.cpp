@@ -99,7 +99,7 @@ TEST(Localizer, ADroppedSubscriptionIsNotCalled) {
 
 TEST(Localizer, ASubscriberMayUnsubscribeAnotherDuringTheNotification) {
   l10n::Localizer localizer(SampleTable());
-  l10n::Subscription second;
+  engine::Subscription second;
   int second_calls = 0;
   auto first = localizer.OnLanguageChanged([&](const std::string&) { second.Reset(); });
   second = localizer.OnLanguageChanged([&](const std::string&) { ++second_calls; });

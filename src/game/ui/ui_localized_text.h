@@ -7,7 +7,7 @@
 #include "engine/ui/text.h"
 #include "game/ui/lkeys.h"
 #include "game/ui/ui_text.h"
-#include "l10n/subscription.h"
+#include "engine/core/event.h"
 
 namespace bluff {
 
@@ -25,7 +25,7 @@ class UILocalizedText : public engine::Behaviour {
   void OnDestroy() override { language_changed_.Reset(); }
 
  private:
-  l10n::Subscription language_changed_;
+  engine::Subscription language_changed_;
 };
 
 }  // namespace bluff
