@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/scenes/game_scene_setup.h"
 #include "game/table/table_types.h"
 
 namespace bluff {
@@ -308,7 +309,7 @@ GameManager* BuildGameTable(GameObject* parent) {
 }
 
 void RegisterGameScene(engine::Engine& engine) {
-  engine.RegisterScene(kGameSceneName, [] { BuildGameTable(); });
+  engine.RegisterScene(kGameSceneName, [] { BuildGameScene(); });
 }
 
 }  // namespace bluff

@@ -25,6 +25,10 @@ ITableHost& GameManager::NullHost() {
 void GameManager::Start() {
   HideTableUI();
   LoadCoins();
+  if (!mEnterFromHandOver) return;
+  LoadProfile();
+  RefreshCoinLabels();
+  ResetScreens();
 }
 
 void GameManager::LoadCoins() {

@@ -172,6 +172,66 @@ class GameManager : public engine::Behaviour {
   static std::string GetBoysName();
   static std::string GetGirlsName1();
 
+  // --- the offline table, stakes, coins and the scene's panels (game_manager_setup.cpp) ---------
+  static constexpr int kQuickStartStake = 50;
+  static constexpr int kRewardVideoCoins = 1000;
+  static constexpr engine::Vec3 kPanelRight{1000, 0, 0};
+  static constexpr engine::Vec3 kFourSeatMarkerPlace{190, 87, 0};
+  static constexpr const char* kNameKey = "Name";
+  static constexpr const char* kPhotoIDKey = "PhotoID";
+  static constexpr const char* kPlayDateKey = "PlayDate";
+  static constexpr const char* kGuestName = "Guest";
+  // The scene loaded to leave the table (the app's first scene).
+  static inline thread_local std::string firstSceneName = "BootScene";
+  // True while the table is the current panel.
+  static inline thread_local bool isGameScreen = false;
+  ScreenID mScreenID = ScreenID::Game;
+  // The registered game scene reads the title scene's hand-over a second after it starts.
+  bool mEnterFromHandOver = false;
+
+  void On2PlayerMode() { ChooseSeats(Mode::TwoPlayer, false); }
+  void On3PlayerMode() { ChooseSeats(Mode::ThreePlayer, false); }
+  void On4PlayerMode() { ChooseSeats(Mode::FourPlayer, false); }
+  void On2PlayerMode_AI() { ChooseSeats(Mode::TwoPlayer, true); }
+  void On3PlayerMode_AI() { ChooseSeats(Mode::ThreePlayer, true); }
+  void On4PlayerMode_AI() { ChooseSeats(Mode::FourPlayer, true); }
+  void OnSelectNumberOfPlayers();
+  void OnSelectNoOfPlayers_AI();
+  void OnCloseSelectNoOfPlayers();
+  void OnSelectTable();
+  void OnTableSelected(int stake);
+  void AIModeTableSelected();
+  void StartGameImmediately_PlayOffline();
+  void OnPlayOffline();
+  void SetOfflineTableSettings();
+  void NotEnoughCoins();
+  void CloseNotEnoughCoins();
+  // Scene start: every panel hidden, the hand-over read a second later.
+  void ResetScreens();
+  void CloseLoadingScreen();
+  void NoInternetFound();
+
+  void RefreshCoinLabels();
+  void GiftChips(int coins);
+  void LoadProfile();
+  void SetProfileDetails(int avatarIndex, const std::string& name);
+  void LoadLocalInformation();
+  void OnEditProfile();
+  void OnProfileSet();
+  void OnShowRewardVideo();
+  void OnRewardVideoAvailable();
+  void OnRewardFailedToLoad();
+  void OnRewardedCoins(int coins);
+  void DisplayRewardedCoins();
+  void CloseRewardedCoins();
+  void OnShowInterstitial();
+  void OnLuckyDraw();
+  void CloseLuckyDraw();
+  void ResetGame();
+  // The avatar picture of an index into the configuration's avatars.
+  static std::string AvatarSprite(int index);
+  static int AvatarCount();
+
   // --- windows ---------------------------------------------------------------------------------
   static void ShowWindow(engine::GameObject* window);
   static void HideWindow(engine::GameObject* window);
@@ -240,6 +300,22 @@ class GameManager : public engine::Behaviour {
   engine::GameObject* mResultScreen = nullptr;
   engine::GameObject* mRematchWaitScreen = nullptr;
   engine::GameObject* mBackButton = nullptr;
+  // the set-up panels
+  engine::GameObject* mTableSelection = nullptr;        // the table (stake) choice
+  engine::GameObject* mSelectNoOfPlayers = nullptr;     // online seat count
+  engine::GameObject* mSelectNoOfPlayers_AI = nullptr;  // offline seat count
+  std::array<engine::Image*, 3> mSeatTicks{};           // online seat buttons' ticks, 2 to 4 seats
+  std::array<engine::Image*, 3> mSeatTicks_AI{};        // offline ones
+  engine::GameObject* mNotEnoughCoinsWindow = nullptr;
+  engine::GameObject* mNotEnoughCoinsDialog = nullptr;
+  engine::GameObject* mRewardCoinsWindow = nullptr;
+  engine::GameObject* mLuckyDrawWindow = nullptr;
+  engine::GameObject* mProfileWindow = nullptr;
+  engine::GameObject* mNoInternetScreen = nullptr;
+  engine::Button* mFreeCoinsButton = nullptr;
+  engine::Text* mBetLabel = nullptr;
+  std::array<engine::Text*, 3> mCoinLabels{};  // title, game and table panels; [0] the main one
+  std::array<engine::GameObject*, 4> mSeatObjects{};  // avatar, name and lives row per position
   std::array<ResultHandler*, 4> mResultRows{};
   StatsHandler* mStatsHandler = nullptr;
 
@@ -326,6 +402,18 @@ class GameManager : public engine::Behaviour {
   void PlaySign(engine::GameObject* sign, Turn seat);
   bool RoundEndsOnPasses();
   void WithdrawUnsettledLay();
+  // set-up
+  void ChooseSeats(Mode mode, bool offline);
+  engine::Routine FillTick(engine::Image* tick);
+  void TakeStake(int stake);
+  void ApplySeatLayout();
+  void DressComputerSeat(int index, int avatar, const std::string& name);
+  void SlideOutThen(engine::GameObject* panel, float seconds, std::function<void()> then);
+  struct HomePlaces {
+    bool taken = false;
+    std::array<engine::Vec3, 4> seats{}, claims{}, passes{};
+  } mHomePlaces;
+  bool mWalletCharged = false;
   // result
   engine::Routine DeclareAfterDelay(Turn seat, bool local, JobQueueComplete callback);
   void FillRow(int index, bool winner, int pot);

@@ -215,6 +215,7 @@ void GameManager::ApplyCallVerdict(bool callerWasRight) {
 
 void GameManager::EliminateLocalPlayer() {
   P1OutOfLives = true;
+  HideWindow(mLocalActionButtons);  // a player out of lives has no more moves
   for (size_t i = 0; i < mPlayer1Hand->childCount(); ++i)
     mPlayer1Hand->GetChild(i)->SetActive(false);
   ShowWindow(mWaitingForNextGame);

@@ -1,7 +1,7 @@
 #pragma once
 // What the table needs from the online layer, the computer players and the scene around it. All
-// do nothing by default, so every local path runs without them; the later layers override what
-// they serve.
+// do nothing by default (except the wallet, which is the player's own), so every local path runs
+// without them; the later layers override what they serve.
 #include <string>
 
 #include "game/table/table_types.h"
@@ -32,6 +32,12 @@ class ITableNetwork {
   virtual void OnResultShown() {}
   // The local player timed out twice: leave the room and run the lost-connection handling.
   virtual void LeaveAfterTimeouts() {}
+
+  // Entering a table: matchmaking for a random table, or the private-table screens.
+  virtual void OnPlayOnlineMatch() {}
+  virtual void OnPrivateTable() {}
+  virtual void OnCreatePrivateRoom() {}
+  virtual void Disconnect() {}
 };
 
 // The seam for computer players: called when a seat played by this client's computer is to act.
@@ -47,7 +53,10 @@ class ITableAI {
 class ITableHost {
  public:
   virtual ~ITableHost() = default;
-  virtual void AddToWallet(int /*coins*/) {}  // failures are the wallet's own business
+  // The player's wallet: the pot of a won match, the stake of a table. Failures are the wallet's
+  // own business. By default the player's profile wallet, when this thread has a stored profile.
+  virtual void AddToWallet(int coins);
+  virtual void TakeFromWallet(int coins);
   // A matchmaking screen (join room, finding match, creating room) is up: no result is shown.
   virtual bool IsShowingMatchmakingScreen() const { return false; }
   virtual void OnResultScreen() {}  // the scene's screen is now the result screen

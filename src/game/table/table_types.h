@@ -46,6 +46,33 @@ constexpr int RankIndex(std::string_view rank) {
   return -1;
 }
 
+// The game scene's current panel; the back key acts on it.
+enum class ScreenID : int32_t {
+  Game = 0,
+  Result = 1,
+  Profile = 2,
+  LuckyDraw = 3,
+  TableSettings = 4,
+  ExitGame = 5,
+  LeaveGame = 6,
+  FindingMatch = 7,
+  LeaveMatchmaking = 8,
+  Loading = 9,
+  CreateOrJoin = 10,
+  CreatingRoom = 11,
+  CreateRoomFailed = 12,
+  CreateRoomSuccess = 13,
+  JoinRoomFailed = 14,
+  JoinRoom = 15,
+  JoiningRoom = 16,
+  RewardCoins = 17,
+  WaitingForRematch = 18,
+  NoInternet = 19,
+  NoHostFound = 20,
+  DisconnectedFromGame = 21,
+  NotEnoughCoinsForRematch = 22,
+};
+
 // Table constants.
 inline constexpr int kLivesPerSeat = 3;
 inline constexpr int kCardsPerHand = 12;

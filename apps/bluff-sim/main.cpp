@@ -1,0 +1,34 @@
+// bluff-sim: plays offline matches of the real game headless and checks the rules' invariants.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <thread>
+
+#include "sim_runner.h"
+
+int main(int argc, char** argv) {
+  bluff::sim::RunOptions options;
+  bool json = false;
+  CLI::App app{
+      "Plays offline Bluff matches against the computer players, headless, and checks "
+      "the rules' invariants after every frame."};
+  app.add_option("--seats", options.seats, "seats at the table")->check(CLI::IsMember({2, 3, 4}));
+  app.add_option("--stake", options.stake, "coins each seat stakes")->check(CLI::Range(0, 1000000));
+  app.add_option("--matches", options.matches, "matches to play")->check(CLI::Range(1, 100000000));
+  app.add_option("--seed", options.seed, "seed of the first match; match i uses seed + i");
+  app.add_option("--threads", options.threads, "threads, each with its own engine")
+      ->check(CLI::Range(1, 256));
+  app.add_flag("--json", json, "print the summary as JSON");
+  CLI11_PARSE(app, argc, argv);
+
+  const bluff::sim::RunSummary summary = bluff::sim::RunMatches(options);
+  const std::string text =
+      json ? bluff::sim::FormatJson(options, summary) : bluff::sim::FormatText(options, summary);
+  std::fputs(text.c_str(), stdout);
+  if (!summary.failures.empty()) {
+    std::fprintf(stderr, "bluff-sim: %zu matches broke an invariant; first seed %llu\n",
+                 summary.failures.size(),
+                 static_cast<unsigned long long>(summary.failures.front().seed));
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,17 @@
+#pragma once
+// Where the game scene's lucky-draw window meets the wheel: the wheel (built with the reward
+// wheels) pays its prize through `giftChips`, which the game scene points at its own balance.
+#include <functional>
+
+namespace bluff {
+
+struct LuckyDrawHooks {
+  LuckyDrawHooks() = delete;
+  // Adds coins won on the wheel to the game scene's balance (GameManager::GiftChips).
+  static inline thread_local std::function<void(int)> giftChips;
+  static void GiftChips(int coins) {
+    if (giftChips) giftChips(coins);
+  }
+};
+
+}  // namespace bluff

@@ -1,0 +1,163 @@
+#include "game/scenes/game_scene_setup.h"
+
+#include <string>
+
+#include "game/economy/lucky_draw_hooks.h"
+#include "game/scenes/game_scene.h"
+
+namespace bluff {
+namespace {
+
+using engine::GameObject;
+using engine::Vec2;
+using engine::Vec3;
+
+GameObject* Node(const std::string& name, GameObject* parent, Vec3 at, Vec2 size) {
+  GameObject* node = GameObject::Create(name, parent);
+  node->transform().localPosition = at;
+  node->transform().sizeDelta = size;
+  return node;
+}
+
+engine::Text* Label(const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
+                    const std::string& text, int fontSize = 24) {
+  auto* label = Node(name, parent, at, size)->AddComponent<engine::Text>();
+  label->text = text;
+  label->fontSize = fontSize;
+  label->raycastTarget = false;
+  return label;
+}
+
+engine::Button* Button(GameManager* game, const std::string& name, GameObject* parent, Vec3 at,
+                       Vec2 size, const std::string& sprite, const std::string& text,
+                       std::function<void()> onTap) {
+  GameObject* node = Node(name, parent, at, size);
+  node->AddComponent<engine::Image>()->sprite = sprite;
+  Label("Label", node, {0, 0, 0}, size, text, 24)->fontStyle = engine::FontStyle::Bold;
+  auto* button = node->AddComponent<engine::Button>();
+  game->Bind(button, std::move(onTap));
+  return button;
+}
+
+// A full-screen panel with a dimmed backdrop that takes every tap, and its dialog.
+GameObject* Panel(const std::string& name, GameObject* parent, Vec2 dialogSize,
+                  GameObject** dialog) {
+  GameObject* panel = GameObject::Create(name, parent);
+  panel->transform().Stretch();
+  panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+  *dialog = Node("Dialog", panel, {0, 0, 0}, dialogSize);
+  (*dialog)->AddComponent<engine::Image>()->sprite = "UI/window_frame";
+  return panel;
+}
+
+// Three seat-count buttons with their ticks.
+GameObject* SeatButtons(GameManager* game, GameObject* parent, const std::string& name, Vec3 at,
+                        bool offline, std::array<engine::Image*, 3>& ticks) {
+  GameObject* row = Node(name, parent, at, {600, 110});
+  for (int k = 0; k < 3; ++k) {
+    const int seats = k + 2;
+    const Vec3 place{-200.f + 200.f * static_cast<float>(k), 0, 0};
+    engine::Button* button =
+        Button(game, std::to_string(seats) + "Players", row, place, {170, 90}, "UI/button_blue",
+               std::to_string(seats) + " Players", [game, seats, offline] {
+                 const Mode mode = ModeForSeats(seats);
+                 if (offline) {
+                   if (mode == Mode::TwoPlayer) game->On2PlayerMode_AI();
+                   if (mode == Mode::ThreePlayer) game->On3PlayerMode_AI();
+                   if (mode == Mode::FourPlayer) game->On4PlayerMode_AI();
+                 } else {
+                   if (mode == Mode::TwoPlayer) game->On2PlayerMode();
+                   if (mode == Mode::ThreePlayer) game->On3PlayerMode();
+                   if (mode == Mode::FourPlayer) game->On4PlayerMode();
+                 }
+               });
+    auto* tick =
+        Node("Tick", button->gameObject(), {60, 30, 0}, {40, 40})->AddComponent<engine::Image>();
+    tick->sprite = "UI/tick";
+    tick->raycastTarget = false;
+    tick->fillMethod = engine::Image::FillMethod::Horizontal;
+    tick->gameObject()->SetActive(k == 0);
+    ticks[static_cast<size_t>(k)] = tick;
+  }
+  return row;
+}
+
+void BuildTableChoice(GameManager* game, GameObject* root) {
+  GameObject* dialog = nullptr;
+  GameObject* panel = Panel("TableSelection", root, {1000, 560}, &dialog);
+  game->mTableSelection = panel;
+  Label("Title", dialog, {0, 230, 0}, {600, 60}, "Choose a table", 34);
+  Label("CoinsLabel", dialog, {380, 230, 0}, {180, 50}, "0", 26);
+  game->mCoinLabels[2] = dialog->FindChild("CoinsLabel")->GetComponent<engine::Text>();
+  game->mSelectNoOfPlayers =
+      SeatButtons(game, dialog, "SeatCount", {0, 120, 0}, false, game->mSeatTicks);
+  game->mSelectNoOfPlayers_AI =
+      SeatButtons(game, dialog, "SeatCount_AI", {0, 120, 0}, true, game->mSeatTicks_AI);
+  GameObject* stakes = Node("Stakes", dialog, {0, -40, 0}, {900, 130});
+  for (size_t k = 0; k < kTableStakes.size(); ++k) {
+    const int stake = kTableStakes[k];
+    Button(game, "Table_" + std::to_string(stake), stakes,
+           {-360.f + 180.f * static_cast<float>(k), 0, 0}, {160, 110}, "UI/button_green",
+           std::to_string(stake), [game, stake] { game->OnTableSelected(stake); });
+  }
+  Button(game, "CloseButton", dialog, {440, -230, 0}, {90, 60}, "UI/button_red", "X",
+         [game] { game->OnCloseSelectNoOfPlayers(); });
+}
+
+void BuildNotices(GameManager* game, GameObject* root) {
+  GameObject* dialog = nullptr;
+  game->mNotEnoughCoinsWindow = Panel("NotEnoughCoinsWindow", root, {560, 340}, &dialog);
+  game->mNotEnoughCoinsDialog = dialog;
+  Label("Message", dialog, {0, 50, 0}, {480, 120}, "Not enough coins for this table.", 26);
+  Button(game, "CloseButton", dialog, {0, -90, 0}, {200, 66}, "UI/button_green", "OK",
+         [game] { game->CloseNotEnoughCoins(); });
+
+  game->mRewardCoinsWindow = Panel("RewardCoinsWindow", root, {560, 340}, &dialog);
+  Label("Message", dialog, {0, 50, 0}, {480, 120},
+        "You earned " + std::to_string(GameManager::kRewardVideoCoins) + " coins!", 26);
+  Button(game, "CloseButton", dialog, {0, -90, 0}, {200, 66}, "UI/button_green", "Collect",
+         [game] { game->CloseRewardedCoins(); });
+
+  game->mLuckyDrawWindow = Panel("LuckyDrawWindow", root, {800, 560}, &dialog);
+  Button(game, "CloseButton", dialog, {340, 230, 0}, {90, 60}, "UI/button_red", "X",
+         [game] { game->CloseLuckyDraw(); });
+
+  game->mProfileWindow = Panel("ProfileWindow", root, {700, 480}, &dialog);
+  Button(game, "DoneButton", dialog, {0, -180, 0}, {200, 66}, "UI/button_green", "Done",
+         [game] { game->OnProfileSet(); });
+
+  game->mNoInternetScreen = Panel("NoInternetScreen", root, {560, 340}, &dialog);
+  Label("Message", dialog, {0, 50, 0}, {480, 120}, "No internet connection.", 26);
+}
+
+}  // namespace
+
+void BuildTableSetupPanels(GameManager* game) {
+  GameObject* root = game->gameObject();
+  GameObject* screen = game->mGameScreen;
+  for (int index = 0; index < 4; ++index)
+    game->mSeatObjects[static_cast<size_t>(index)] =
+        screen->FindChild("Seat" + std::to_string(index + 1));
+  game->mBetLabel = Label("BetLabel", screen, {0, -150, 0}, {260, 40}, "Bet: 0", 24);
+  game->mCoinLabels[1] = Label("CoinsLabel", screen, {520, 320, 0}, {200, 40}, "0", 24);
+  game->mCoinLabels[0] = game->mCoinLabels[1];  // the table's own panel shows the main balance
+  BuildTableChoice(game, root);
+  BuildNotices(game, root);
+  for (auto* panel : {game->mTableSelection, game->mNotEnoughCoinsWindow, game->mRewardCoinsWindow,
+                      game->mLuckyDrawWindow, game->mProfileWindow, game->mNoInternetScreen})
+    panel->SetActive(false);
+}
+
+GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
+  GameManager* game = BuildGameTable(parent);
+  BuildTableSetupPanels(game);
+  game->SetAI(game->mAIManager);
+  game->mEnterFromHandOver = fromHandOver;
+  engine::WeakRef<GameManager> weak(game);
+  LuckyDrawHooks::giftChips = [weak](int coins) {
+    if (GameManager* g = weak.get()) g->GiftChips(coins);
+  };
+  return game;
+}
+
+}  // namespace bluff
