@@ -1,0 +1,21 @@
+#pragma once
+// The back key on the game scene's panels other than the table, by the scene's current panel,
+// and the slide that takes a panel off the screen.
+#include <functional>
+
+#include "engine/core/game_object.h"
+#include "game/table/game_manager.h"
+
+namespace bluff {
+
+inline constexpr float kPanelSlideTime = 0.5f;
+
+// One back step for game.mScreenID; panels without one do nothing.
+void OnBackButtonHandler(GameManager& game);
+// Loads the app's first scene, which leads back to the title scene.
+void OnTitleScreen(GameManager& game);
+// Moves the panel along a path up to (0, 1000, 0) in kPanelSlideTime; then hides it and runs
+// `done`.
+void SlidePanelOut(engine::GameObject* panel, std::function<void()> done = {});
+
+}  // namespace bluff

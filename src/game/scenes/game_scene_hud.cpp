@@ -1,0 +1,215 @@
+#include "game/scenes/game_scene_hud.h"
+
+#include <string>
+
+#include "game/common/game.h"
+#include "game/economy/advert_service.h"
+#include "game/scenes/game_scene_back.h"
+#include "game/scenes/game_scene_hud_pages.h"
+#include "game/ui/dialog_box.h"
+#include "game/ui/dialog_prefabs.h"
+#include "game/ui/localization.h"
+#include "game/ui/ui_builders.h"
+
+namespace bluff {
+namespace {
+
+using engine::GameObject;
+
+constexpr float kTableChoiceDelay = 1.f;  // as long as the scene's loading screen stays
+constexpr engine::Color kPanelInk = engine::Color::Hex(0x3c2a1a);
+
+// The table's side of the HUD: the table reports its result screen and pauses here, and the HUD
+// watches it each frame for the balance and for the back button it shows and hides.
+class GameSceneHost : public engine::Behaviour, public ITableHost {
+ public:
+  engine::WeakRef<GameManager> game;
+  GameSceneUIController* controller = nullptr;
+  GameObject* loadingScreen = nullptr;
+  bool openTableChoice = false;
+
+  void OnResultScreen() override {
+    if (GameManager* table = game.get()) {
+      table->mScreenID = ScreenID::Result;
+      GameManager::isGameScreen = false;
+      if (table->mBackButton) table->mBackButton->SetActive(false);
+      // A match that ends on a call ends under the call window: the result has the screen alone.
+      for (engine::GameObject* window : {table->mOpenWindow, table->mBluffWindow,
+                                         table->mSelectOneCardWindow, table->mSixCardLimitWindow})
+        GameManager::HideWindow(window);
+    }
+    controller->ShowGameOverScreen();
+  }
+  void SetPaused(bool paused) override {
+    if (controller->gamePaused() != paused) controller->TogglePauseScreen();
+  }
+
+ protected:
+  void Start() override {
+    GameManager* table = game.get();
+    if (!table) return;
+    if (openTableChoice) {
+      // The table's own start stopped short of the hand-over; the rest of it runs here.
+      table->LoadProfile();
+      table->RefreshCoinLabels();
+      table->ResetScreens();
+      table->CancelInvoke("CloseLoadingScreen");
+      Invoke("OpenTableChoice", kTableChoiceDelay, [this] {
+        GameManager* t = game.get();
+        if (!t) return;
+        GameManager::ShowWindow(t->mGameScreen);  // the empty table behind the choice
+        t->OnSelectNoOfPlayers_AI();
+      });
+    }
+    Invoke("HideLoadingScreen", kTableChoiceDelay, [this] {
+      if (loadingScreen) loadingScreen->SetActive(false);
+    });
+  }
+  void LateUpdate() override {
+    GameManager* table = game.get();
+    if (!table) return;
+    const int coins = table->GetCoins();
+    if (coins_seen_ && coins != last_coins_) controller->OnPlayerCoinsUpdated(last_coins_, coins);
+    coins_seen_ = true;
+    last_coins_ = coins;
+    // The coins button comes and goes with the back button.
+    if (controller->mCoinsButton && table->mBackButton)
+      controller->mCoinsButton->SetActive(table->mBackButton->activeSelf());
+  }
+  void OnDestroy() override {
+    if (GameManager* table = game.get()) table->SetHost(nullptr);
+  }
+
+ private:
+  bool coins_seen_ = false;
+  int last_coins_ = 0;
+};
+
+std::vector<engine::Button*> ButtonsUnder(GameObject* parent) {
+  std::vector<engine::Button*> buttons;
+  if (!parent) return buttons;
+  for (size_t i = 0; i < parent->childCount(); ++i)
+    if (auto* button = parent->GetChild(i)->GetComponent<engine::Button>())
+      buttons.push_back(button);
+  return buttons;
+}
+
+// What the digits pick: the rank picker's ranks or the call window's slots while they are up,
+// else the local hand from the left.
+std::vector<engine::Button*> PickTargets(GameManager& game) {
+  if (game.mBluffWindow && game.mBluffWindow->activeInHierarchy())
+    return ButtonsUnder(game.mBluffWindow->FindChild("Dialog/Ranks"));
+  if (game.mOpenWindow && game.mOpenWindow->activeInHierarchy()) {
+    std::vector<engine::Button*> slots;
+    for (OpenViewCard* slot : game.mCardsInOpenView)
+      if (slot && slot->gameObject()->activeInHierarchy()) slots.push_back(slot->mButton);
+    return slots;
+  }
+  return ButtonsUnder(game.mPlayer1Hand);
+}
+
+engine::Button* ButtonOf(GameObject* object) {
+  return object ? object->GetComponent<engine::Button>() : nullptr;
+}
+
+GameObject* BuildLoadingScreen(GameObject* canvas) {
+  GameObject* screen = MakeStretched(canvas, "LoadingScreen");
+  screen->AddComponent<engine::Image>()->sprite = "Table/table_bg";
+  auto* logo = MakeRect(screen, "Logo", {0, 60}, {420, 210})->AddComponent<engine::Image>();
+  logo->sprite = "UI/logo";
+  logo->preserveAspect = true;
+  auto* status = MakeStyledLabel(screen, "Status", {0, -120}, {600, 50}, "status");
+  status->text = GetLocTxt(LKeys::PLEASEWAIT);
+  return screen;
+}
+
+void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
+  GameSceneUIController& controller = *hud.controller;
+  engine::WeakRef<GameManager> table(&game);
+  game.mBackButton = controller.mBackButton;
+  // The HUD's label shows the balance on the table (and counts over its changes); the table's
+  // own label there would show it twice.
+  if (engine::Text* label = game.mCoinLabels[1]) label->gameObject()->SetActive(false);
+  // The statistics sit on a light panel: dark ink, like the HUD's own panels.
+  if (game.mStatsHandler) {
+    std::vector<engine::Text*> labels;
+    game.mStatsHandler->gameObject()->GetComponentsInChildren(labels, true);
+    for (engine::Text* label : labels) label->color = kPanelInk;
+  }
+
+  auto& match = controller.match;
+  match.isGameScreen = [] { return GameManager::isGameScreen; };
+  match.onBackButtonHandler = [table] {
+    if (GameManager* g = table.get()) OnBackButtonHandler(*g);
+  };
+  match.matchStarted = [table] {
+    GameManager* g = table.get();
+    return g && (GameManager::isGameScreen || g->mScreenID == ScreenID::Result);
+  };
+  match.totalCoins = [table] { return table.get() ? table.get()->GetCoins() : 0; };
+  match.disconnect = [table] {
+    if (GameManager* g = table.get()) g->network().Disconnect();
+  };
+  match.showInterstitial = [] { CurrentAdvertService().ShowInterstitial([](bool) {}); };
+
+  auto* host = hud.canvas->AddComponent<GameSceneHost>();
+  host->game = table;
+  host->controller = &controller;
+  host->loadingScreen = loading;
+  // The HUD is loaded over the game scene proper: its table starts from the hand-over, unless
+  // the scene is to offer its own choice first.
+  game.mEnterFromHandOver = !chooseTableInGameScene;
+  host->openTableChoice = chooseTableInGameScene;
+  game.SetHost(host);
+
+  KeyboardPlay& keys = *hud.keyboard;
+  keys.pickTargets = [table] {
+    GameManager* g = table.get();
+    return g ? PickTargets(*g) : std::vector<engine::Button*>{};
+  };
+  keys.layButton = ButtonOf(game.mLayButton);
+  keys.callButton = ButtonOf(game.mCallButton);
+  keys.passButton = ButtonOf(game.mPassButton);
+}
+
+}  // namespace
+
+GameSceneHUD BuildGameSceneHUD(GameManager* game) {
+  if (!game) game = engine::Engine::Get().FindObjectOfType<GameManager>();
+  GameSceneHUD hud;
+  hud.game = game;
+  hud.canvas = GameObject::Create("HUDCanvas");
+  hud.canvas->transform().sizeDelta = {1280, 720};
+  auto* bindings = hud.canvas->AddComponent<HUDBindings>();
+
+  // The controller starts (and hides every page) only after the pages are built.
+  GameObject* controllerObject = GameObject::Create("GameSceneUIController", hud.canvas);
+  controllerObject->SetActive(false);
+  auto* controller = controllerObject->AddComponent<GameSceneUIController>();
+  hud.controller = controller;
+  BuildGameplayScreen(hud.canvas, *controller, *bindings);
+  BuildGameOverScreen(hud.canvas, *controller, *bindings);
+  GameObject* loading = BuildLoadingScreen(hud.canvas);
+  BuildPauseScreen(hud.canvas, *controller, *bindings);
+  BuildGameRulesWindow(hud.canvas, *controller, *bindings);
+  BuildHowToPlayWindow(hud.canvas, *controller, *bindings);
+  BuildChatWindow(hud.canvas, *controller, *bindings);
+  CreateDialogBox(hud.canvas);
+
+  hud.keyboard = hud.canvas->AddComponent<KeyboardPlay>();
+  hud.keyboard->showKeys = [controller] { controller->ShowHowToPlayWindow(); };
+  hud.keyboard->blocked = [controller] {
+    return DialogBox::showingDialog() || DialogBox::showingLoadingScreen() ||
+           controller->IsAnyWindowOpen() || controller->gamePaused() ||
+           Game::uiScreen() != UIScreens::GameplayScreen;
+  };
+  if (game) WireTable(hud, *game, loading);
+  controllerObject->SetActive(true);
+  return hud;
+}
+
+void RegisterGameSceneHUD(engine::Engine& engine) {
+  engine.RegisterScene(kGameSceneHUDName, [] { BuildGameSceneHUD(); });
+}
+
+}  // namespace bluff

@@ -1,0 +1,129 @@
+// The back key in the game scene: the first rule that applies acts, once per press.
+#include "hud_fixture.h"
+
+namespace bluff::testing {
+namespace {
+
+class BackKeyTest : public HudTest {};
+
+TEST_F(BackKeyTest, OnTheTableTogglesThePauseScreen) {
+  UntilMatchStarts();
+  Back();
+  Advance(1);
+  EXPECT_TRUE(controller().gamePaused());
+  EXPECT_TRUE(Shown("PauseScreen"));
+  EXPECT_EQ(Game::uiScreen(), UIScreens::PauseScreen);
+  Back();
+  Advance(1);
+  EXPECT_FALSE(controller().gamePaused());
+  EXPECT_FALSE(Shown("PauseScreen"));
+  EXPECT_TRUE(Shown("GameplayScreen"));
+}
+
+TEST_F(BackKeyTest, ACancellableOverlayTakesTheKeyAndTheControllerDoesNothingInThatFrame) {
+  UntilMatchStarts();
+  int cancelled = 0;
+  DialogBox::ShowLoadingScreen("Searching", true, [&] { ++cancelled; });
+  Advance(1);
+  Back();
+  EXPECT_FALSE(DialogBox::showingLoadingScreen()) << "the overlay's own back handling ran";
+  Advance(1);
+  EXPECT_EQ(cancelled, 1);
+  EXPECT_FALSE(controller().gamePaused()) << "the same press must not also pause";
+  Back();
+  Advance(1);
+  EXPECT_TRUE(controller().gamePaused()) << "the next press reaches the table again";
+}
+
+TEST_F(BackKeyTest, AnOverlayThatCannotBeCancelledSwallowsTheKey) {
+  UntilMatchStarts();
+  DialogBox::ShowLoadingScreen("Please wait", false);
+  Advance(1);
+  Back();
+  Advance(1);
+  EXPECT_TRUE(DialogBox::showingLoadingScreen());
+  EXPECT_FALSE(controller().gamePaused());
+}
+
+TEST_F(BackKeyTest, ADialogIsClosedWithItsCancelReportAndTheMatchIsNotPaused) {
+  UntilMatchStarts();
+  std::vector<std::pair<bool, bool>> answers;
+  DialogBox::Show("Title", "Body", "Yes", "No", [&](bool yes, bool cancelled) {
+    answers.push_back({yes, cancelled});
+  });
+  Advance(1);
+  Back();
+  Advance(2);
+  EXPECT_FALSE(DialogBox::showingDialog());
+  EXPECT_EQ(answers, (std::vector<std::pair<bool, bool>>{{false, true}}));
+  EXPECT_FALSE(controller().gamePaused());
+}
+
+TEST_F(BackKeyTest, AnOpenWindowIsClosedFirst) {
+  UntilMatchStarts();
+  for (auto open :
+       {&GameSceneUIController::ShowGameRulesWindow, &GameSceneUIController::ShowHowToPlayWindow,
+        &GameSceneUIController::ShowChatWindow}) {
+    (controller().*open)();
+    Advance(1);
+    ASSERT_TRUE(controller().IsAnyWindowOpen());
+    Back();
+    Advance(1);
+    EXPECT_FALSE(controller().IsAnyWindowOpen());
+    EXPECT_FALSE(controller().gamePaused());
+  }
+}
+
+TEST_F(BackKeyTest, TwoQuickPressesOnTheTableLeaveItPausedOnce) {
+  UntilMatchStarts();
+  Back();
+  Frame();
+  Back();  // while the pause page slides in
+  Advance(1.5);
+  EXPECT_TRUE(controller().gamePaused());
+  EXPECT_TRUE(Shown("PauseScreen"));
+}
+
+TEST_F(BackKeyTest, OnTheResultScreenItGoesOnToTheTitleScene) {
+  UntilMatchStarts();
+  game->DeclareGameWinner(Turn::Turn2);
+  Advance(2);
+  ASSERT_TRUE(Shown("GameOverScreen"));
+  EXPECT_FALSE(Shown("GameplayScreen/BackButton")) << "back and coins buttons go with the result";
+  EXPECT_FALSE(Shown("GameplayScreen/CoinsButton"));
+  Back();
+  Frame();
+  EXPECT_TRUE(Loaded("IntroScene"));
+}
+
+// Table-choice panels are the table controller's: the HUD passes the key on to it.
+class BackKeyOnTableChoiceTest : public HudTest {
+ protected:
+  BackKeyOnTableChoiceTest() : HudTest(4, 100, true) {}
+};
+
+TEST_F(BackKeyOnTableChoiceTest, LeavesTheTableChoiceForTheFirstScene) {
+  ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
+  Advance(1);
+  EXPECT_FALSE(GameManager::isGameScreen);
+  Back();
+  Frame();
+  EXPECT_TRUE(Loaded(GameManager::firstSceneName.c_str()));
+}
+
+TEST_F(BackKeyOnTableChoiceTest, SlidesTheNotEnoughCoinsWindowOutFirst) {
+  ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
+  Advance(1);
+  game->OnTableSelected(game->GetCoins() + 1);
+  Advance(1);
+  ASSERT_NE(game->mNotEnoughCoinsWindow, nullptr);
+  ASSERT_TRUE(game->mNotEnoughCoinsWindow->activeInHierarchy());
+  Back();
+  Advance(1.5);
+  EXPECT_FALSE(game->mNotEnoughCoinsWindow->activeInHierarchy());
+  EXPECT_FALSE(Loaded(GameManager::firstSceneName.c_str()));
+  EXPECT_EQ(game->mScreenID, ScreenID::TableSettings);
+}
+
+}  // namespace
+}  // namespace bluff::testing

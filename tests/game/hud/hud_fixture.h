@@ -1,0 +1,82 @@
+#pragma once
+// The game scene with its HUD on the fake clock: the table, the HUD over it, a stored profile in
+// a temporary folder, and stand-ins for the scenes the HUD leads to.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "engine/services/player_prefs.h"
+#include "engine/services/prefs_store.h"
+#include "game/common/game.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/game_scene_hud.h"
+#include "game/scenes/game_scene_setup.h"
+#include "game/ui/dialog_box.h"
+#include "support/ui_helpers.h"
+
+namespace bluff::testing {
+
+class HudTest : public testsupport::UiTest {
+ protected:
+  explicit HudTest(int seats = 4, int stake = 100, bool chooseInScene = false)
+      : dir_(std::filesystem::temp_directory_path() /
+             ("bluff_hud_" +
+              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
+        prefs_(dir_ / "prefs.json"),
+        scoped_(&prefs_) {
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    Game::ResetForNewRun();
+    GameManager::isGameScreen = false;
+    Game::PlayWithBots = true;
+    Game::NoOfPlayers = seats;
+    Game::BetAmtForGame = stake;
+    chooseTableInGameScene = chooseInScene;
+    engine().RegisterScene(std::string(Game::IntroScene),
+                           [] { engine::GameObject::Create("IntroStandIn"); });
+    engine().RegisterScene(GameManager::firstSceneName,
+                           [] { engine::GameObject::Create("BootStandIn"); });
+    game = BuildGameScene();
+    hud = BuildGameSceneHUD(game);
+  }
+  ~HudTest() override {
+    DestroyEngine();
+    chooseTableInGameScene = false;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  GameSceneUIController& controller() { return *hud.controller; }
+  void Back() {
+    events().QueueKeyDown(engine::Key::Escape);
+    events().QueueKeyUp(engine::Key::Escape);
+    Frame();
+  }
+  void Key(engine::Key key) {
+    events().QueueKeyDown(key);
+    events().QueueKeyUp(key);
+    Frame();
+  }
+  // Runs until the table's match has been dealt and the table is the current panel.
+  void UntilMatchStarts() {
+    ASSERT_TRUE(RunUntil([] { return GameManager::isGameScreen; }, 5));
+    Advance(1);  // the pages settle
+  }
+  bool Shown(const std::string& hudPath) const {
+    const engine::GameObject* object = hud.canvas->FindChild(hudPath);
+    return object && object->activeInHierarchy();
+  }
+  bool Loaded(const char* scene) const { return engine_ref().IsSceneLoaded(scene); }
+
+  GameManager* game = nullptr;
+  GameSceneHUD hud;
+
+ private:
+  const engine::Engine& engine_ref() const { return const_cast<HudTest*>(this)->engine(); }
+  std::filesystem::path dir_;
+  engine::PrefsStore prefs_;
+  engine::ScopedPrefsStore scoped_;
+};
+
+}  // namespace bluff::testing

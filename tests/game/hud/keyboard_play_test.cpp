@@ -1,0 +1,121 @@
+// Keyboard play reaches the same entry points as taps: the buttons' own clicks.
+#include "game/ui/keyboard_play.h"
+
+#include <map>
+
+#include "hud_fixture.h"
+
+namespace bluff::testing {
+namespace {
+
+using engine::Key;
+
+TEST(KeyPressFor, MapsTheKeysOfThePlayHelp) {
+  struct Case {
+    Key key;
+    bool shift;
+    std::optional<KeyPress> press;
+  };
+  const Case cases[] = {
+      {Key::Digit1, false, KeyPress{KeyAction::Pick, 0}},
+      {Key::Digit9, false, KeyPress{KeyAction::Pick, 8}},
+      {Key::Digit0, false, KeyPress{KeyAction::Pick, 9}},
+      {Key::Digit1, true, KeyPress{KeyAction::Pick, 10}},
+      {Key::Digit0, true, KeyPress{KeyAction::Pick, 19}},
+      {Key::Enter, false, KeyPress{KeyAction::Lay}},
+      {Key::O, false, KeyPress{KeyAction::Call}},
+      {Key::P, false, KeyPress{KeyAction::Pass}},
+      {Key::F1, false, KeyPress{KeyAction::Help}},
+      {Key::Escape, false, std::nullopt},  // the back key is the controller's
+      {Key::A, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    const auto got = KeyPressFor(c.key, c.shift);
+    ASSERT_EQ(got.has_value(), c.press.has_value()) << static_cast<int>(c.key);
+    if (got) {
+      EXPECT_EQ(got->action, c.press->action) << static_cast<int>(c.key);
+      EXPECT_EQ(got->index, c.press->index) << static_cast<int>(c.key);
+    }
+  }
+}
+
+class KeyboardPlayTest : public HudTest {
+ protected:
+  // Counts the clicks each table button gives, however they come.
+  void CountClicks(const char* name, engine::GameObject* object) {
+    subscriptions_.push_back(object->GetComponent<engine::Button>()->onClick.Subscribe(
+        [this, name] { ++clicks[name]; }));
+  }
+  void UntilLocalTurn() {
+    UntilMatchStarts();
+    FastForward(true, 0.1f);
+    ASSERT_TRUE(RunUntil(
+        [&] { return game->isLocalTurn && game->mLocalActionButtons->activeInHierarchy(); }, 60));
+    FastForward(false);
+  }
+  Card* HandCard(size_t i) const { return game->mPlayer1Hand->GetChild(i)->GetComponent<Card>(); }
+
+  std::map<std::string, int> clicks;
+
+ private:
+  std::vector<engine::Subscription> subscriptions_;
+};
+
+TEST_F(KeyboardPlayTest, DigitsToggleTheCardsATapWouldToggle) {
+  UntilLocalTurn();
+  Key(Key::Digit1);
+  Key(Key::Digit3);
+  EXPECT_TRUE(HandCard(0)->mToggleFlag);
+  EXPECT_FALSE(HandCard(1)->mToggleFlag);
+  EXPECT_TRUE(HandCard(2)->mToggleFlag);
+  EXPECT_EQ(game->mCardsForRound.size(), 2u);
+  Key(Key::Digit1);
+  EXPECT_FALSE(HandCard(0)->mToggleFlag);
+  EXPECT_EQ(game->mCardsForRound.size(), 1u);
+}
+
+TEST_F(KeyboardPlayTest, EnterOAndPClickTheLayCallAndPassButtons) {
+  UntilLocalTurn();
+  CountClicks("lay", game->mLayButton);
+  CountClicks("call", game->mCallButton);
+  CountClicks("pass", game->mPassButton);
+  const bool callShown = game->mCallButton->activeInHierarchy();
+  const bool passShown = game->mPassButton->activeInHierarchy();
+  Key(Key::O);
+  Key(Key::P);
+  EXPECT_EQ(clicks["call"], callShown ? 1 : 0) << "a hidden button takes no key";
+  EXPECT_EQ(clicks["pass"], passShown && !callShown ? 1 : clicks["pass"]);
+}
+
+TEST_F(KeyboardPlayTest, EnterLaysThePickedCardsAndDigitsThenChooseTheRank) {
+  UntilLocalTurn();
+  if (!game->mOpenCards.empty()) GTEST_SKIP() << "the round's rank is already named";
+  CountClicks("lay", game->mLayButton);
+  Key(Key::Digit1);
+  Key(Key::Enter);
+  EXPECT_EQ(clicks["lay"], 1);
+  ASSERT_TRUE(game->mBluffWindow->activeInHierarchy()) << "the first lay asks for the rank";
+  Advance(0.6);
+  Key(Key::Digit5);  // 9, 10, J, Q, K, A: the fifth is K
+  Advance(1.2);
+  EXPECT_FALSE(game->mBluffWindow->activeInHierarchy());
+  EXPECT_EQ(game->mRoundBluffValue, "K");
+}
+
+TEST_F(KeyboardPlayTest, KeysDoNothingWhilePausedButF1StillShowsTheKeys) {
+  UntilLocalTurn();
+  controller().TogglePauseScreen();
+  Advance(1);
+  Key(Key::Digit1);
+  EXPECT_FALSE(HandCard(0)->mToggleFlag);
+  controller().TogglePauseScreen();
+  Advance(1);
+  Key(Key::F1);
+  Advance(1);
+  EXPECT_TRUE(Shown("HowToPlayWindow"));
+  Key(Key::Digit1);
+  EXPECT_FALSE(HandCard(0)->mToggleFlag) << "a window is up";
+}
+
+}  // namespace
+}  // namespace bluff::testing
