@@ -7,7 +7,6 @@
 #include <memory>
 
 #include "engine/core/engine.h"
-#include "engine/core/game_object.h"
 #include "engine/services/audio.h"
 #include "engine/services/data_paths.h"
 #include "engine/services/environment.h"
@@ -19,48 +18,72 @@
 #include "engine/services/resources.h"
 #include "engine/ui/event_system.h"
 #include "game/common/game.h"
-#include "game/common/ui_boot_scene.h"
 #include "game/config/config_error.h"
 #include "game/config/game_skin_data.h"
 #include "game/ui/localization.h"
+#include "game_scenes.h"
 #include "l10n/csv.h"
 #include "platform/headless/headless_driver.h"
+#ifdef BLUFF_HAVE_SDL
+#include "screenshot_tour.h"
+#endif
 
 namespace bluff {
 
 namespace {
-
-constexpr const char* kBootScene = "BootScene";
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "bluff: %s\n", message.c_str());
   return 2;
 }
 
-void RegisterScenes(engine::Engine& engine) {
-  engine.RegisterScene(kBootScene, [] {
-    engine::GameObject::Create("Boot")->AddComponent<UIBootScene>();
-  });
-  // The title scene's place until it is built: it says where the boot led.
-  engine.RegisterScene(std::string(Game::IntroScene), [] {
-    engine::GameObject::Create("Intro");
-    spdlog::info("title scene reached");
-  });
-}
-
 // Runs the boot scene on the fast clock until the title scene is up.
-int RunHeadless(engine::Engine& engine, const AppOptions& options) {
+int RunHeadless(const AppOptions& options, const std::filesystem::path& data_dir, bool offline) {
+  engine::HeadlessPlatformServices platform_services(
+      {.data_dir = data_dir, .force_offline = offline});
+  engine::ScopedPlatform platform_scope(&platform_services);
+  engine::HeadlessAudio audio;
+  engine::ScopedAudioBackend audio_scope(&audio);
+  // The engine goes before the services its objects use.
+  engine::Engine engine;
+  RegisterGameScenes(engine);
+  engine::EventSystem events;
+  events.Install(engine);
+  engine.LoadSceneNow(kBootScene);
+
   platform::HeadlessDriver driver(engine);
   driver.SetFastForward(true);
   const bool reached = driver.RunUntil(
       [&] { return engine.IsSceneLoaded(std::string(Game::IntroScene)) || engine.quitRequested(); },
       30);
-  if (options.frames > 0)
-    for (int i = 0; i < options.frames && !engine.quitRequested(); ++i) driver.Step();
   if (!reached) return Fail("the title scene did not load within 30 s of game time");
   std::printf("bluff: booted headless to %s\n", engine.activeScene()->name().c_str());
+  for (int i = 0; i < options.frames && !engine.quitRequested(); ++i) driver.Step();
   return 0;
 }
+
+#ifdef BLUFF_HAVE_SDL
+int RunInWindow(const AppOptions& options, const std::filesystem::path& data_dir,
+                const std::filesystem::path& assets, bool offline) {
+  platform::sdl::WindowOptions window = options.window;
+  window.assetsRoot = assets;
+  window.platform.data_dir = data_dir;
+  window.platform.force_offline = offline;
+  try {
+    platform::sdl::SdlApp app(window);
+    engine::EventSystem events;
+    engine::Engine engine;
+    RegisterGameScenes(engine);
+    engine.LoadSceneNow(kBootScene);
+    if (!options.screenshotsDir.empty())
+      return RunScreenshotTour(app, engine, events, options.screenshotsDir);
+    return app.Run(engine, events);
+  } catch (const std::exception& e) {
+    return Fail(std::string("cannot open the window: ") + e.what() +
+                " (--headless runs without one)");
+  }
+}
+#endif
 
 }  // namespace
 
@@ -89,17 +112,9 @@ int RunGameApp(const AppOptions& options) {
     return Fail(std::string("configuration error: ") + e.what());
   }
 
-  engine::Engine engine;
   engine::PrefsStore prefs = engine::PrefsStore::InDataDir(data_dir);
   prefs.Load();
   engine::ScopedPrefsStore prefs_scope(&prefs);
-  engine::HeadlessPlatformServices platform_services(
-      {.data_dir = data_dir, .force_offline = settings.offline});
-  engine::ScopedPlatform platform_scope(&platform_services);
-  engine::HeadlessAudio audio;
-  engine::ScopedAudioBackend audio_scope(&audio);
-  engine::EventSystem events;
-  events.Install(engine);
 
   try {
     // The stored choice is the language code's member name.
@@ -109,14 +124,19 @@ int RunGameApp(const AppOptions& options) {
     return Fail(std::string("localisation error: ") + e.what());
   }
 
-  if (options.seats) Game::NoOfPlayers = *options.seats;
-  if (options.stake) Game::BetAmtForGame = *options.stake;
-  if (options.seats || options.stake) Game::PlayWithBots = true;
+  InitSoundSwitches();
+  SetTableHandOver(options.seats, options.stake);
 
-  RegisterScenes(engine);
-  engine.LoadSceneNow(kBootScene);
-
-  const int status = RunHeadless(engine, options);
+  int status = 0;
+#ifdef BLUFF_HAVE_SDL
+  if (options.headless)
+    status = RunHeadless(options, data_dir, settings.offline);
+  else
+    status = RunInWindow(options, data_dir, *assets, settings.offline);
+#else
+  if (!options.headless) spdlog::warn("built without SDL: running headless");
+  status = RunHeadless(options, data_dir, settings.offline);
+#endif
   prefs.Save();  // the store is saved when the game quits
   return status;
 }

@@ -6,18 +6,23 @@
 #include <string>
 
 #include "engine/services/settings.h"
+#ifdef BLUFF_HAVE_SDL
+#include "platform/sdl/sdl_app.h"
+#endif
 
 namespace bluff {
 
 struct AppOptions {
   engine::SettingsOverrides settings;
   bool headless = false;
-  std::optional<int> seats;  // open an offline table at once
+  std::optional<int> seats;  // open an offline table with this many seats at once
   std::optional<int> stake;
-  int frames = 0;            // stop after this many frames (0: run until quit)
-  std::string screenshot;    // with frames: a PNG of the last frame
-  bool fullscreen = false;
-  bool software_renderer = false;
+  int frames = 0;  // headless: frames to run after the boot (0: none)
+  // A scripted tour of the game that saves its screenshots into this folder.
+  std::filesystem::path screenshotsDir;
+#ifdef BLUFF_HAVE_SDL
+  platform::sdl::WindowOptions window;
+#endif
 };
 
 // Returns the process exit status; errors are printed for the person who started the game.

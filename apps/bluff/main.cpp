@@ -2,6 +2,9 @@
 #include <CLI/CLI.hpp>
 
 #include "game_app.h"
+#ifdef BLUFF_HAVE_SDL
+#include "platform/sdl/window_flags.h"
+#endif
 
 int main(int argc, char** argv) {
   bluff::AppOptions options;
@@ -13,21 +16,26 @@ int main(int argc, char** argv) {
   app.add_flag("--headless", options.headless, "Run without a window: boot, then exit");
   app.add_option("--profile", profile,
                  "Local profile: its own data folder and device id (env BLUFF_PROFILE)");
-  app.add_option("--data-dir", data_dir, "Data folder, replacing the profile's (env BLUFF_DATA_DIR)");
+  app.add_option("--data-dir", data_dir,
+                 "Data folder, replacing the profile's (env BLUFF_DATA_DIR)");
   app.add_option("--rooms", rooms, "Room service address host:port (env BLUFF_ROOMS)");
   app.add_option("--backend", backend, "Backend base address (env BLUFF_BACKEND)");
   app.add_flag("--offline", offline, "Never use the network (env BLUFF_OFFLINE)");
   app.add_option("--log-level", log_level,
                  "trace, debug, info, warn, error, critical or off (env BLUFF_LOG_LEVEL)");
-  app.add_option("--seats", options.seats, "Open an offline table with this many seats")
+  app.add_option("--seats", options.seats,
+                 "Open an offline table with this many seats against the computer")
       ->check(CLI::Range(2, 4));
   app.add_option("--stake", options.stake, "Coin stake of that table")->check(CLI::PositiveNumber);
-  app.add_option("--frames", options.frames, "Quit after this many frames (0: run until closed)")
+#ifdef BLUFF_HAVE_SDL
+  platform::sdl::AddWindowFlags(app, options.window);
+  app.add_option("--screenshots", options.screenshotsDir,
+                 "Play a scripted tour of the game and save its screenshots into this folder "
+                 "(with SDL_VIDEODRIVER=offscreen it needs no display)");
+#else
+  app.add_option("--frames", options.frames, "Headless: frames to run after the boot")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--screenshot", options.screenshot,
-                 "Save the last frame as a PNG (with --frames)");
-  app.add_flag("--fullscreen", options.fullscreen, "Start in fullscreen (F11 toggles)");
-  app.add_flag("--software", options.software_renderer, "Use the software renderer");
+#endif
   CLI11_PARSE(app, argc, argv);
 
   if (!profile.empty()) options.settings.profile = profile;
@@ -36,5 +44,8 @@ int main(int argc, char** argv) {
   if (!backend.empty()) options.settings.backend = backend;
   if (offline) options.settings.offline = true;
   if (!log_level.empty()) options.settings.log_level = log_level;
+#ifdef BLUFF_HAVE_SDL
+  options.frames = static_cast<int>(options.window.frameLimit);
+#endif
   return bluff::RunGameApp(options);
 }

@@ -1,0 +1,246 @@
+#include "screenshot_tour.h"
+
+#include <spdlog/spdlog.h>
+
+#include <functional>
+#include <string>
+
+#include "engine/core/game_object.h"
+#include "game/common/game.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/game_scene_hud.h"
+#include "game/table/game_manager.h"
+#include "game/ui/dialog_box.h"
+#include "game/ui/game_scene_ui_controller.h"
+#include "game/ui/keyboard_play.h"
+
+namespace bluff {
+namespace {
+
+constexpr float kStep = 1.f / 30.f;  // game time per tour frame
+
+class Tour {
+ public:
+  Tour(platform::sdl::SdlApp& app, engine::Engine& engine, std::filesystem::path dir)
+      : app_(app), engine_(engine), dir_(std::move(dir)) {}
+
+  void Wait(double seconds) {
+    for (double t = 0; t < seconds; t += kStep) app_.Step(engine_, kStep);
+  }
+  bool WaitFor(const std::function<bool()>& done, double limit) {
+    for (double t = 0; t < limit; t += kStep) {
+      if (done()) return true;
+      app_.Step(engine_, kStep);
+    }
+    return done();
+  }
+  void Shot(const std::string& name) {
+    std::string error;
+    const auto file = dir_ / name;
+    if (app_.SaveScreenshot(file, &error)) {
+      spdlog::info("tour: saved {}", file.string());
+      std::printf("bluff: saved %s\n", file.string().c_str());
+    } else {
+      spdlog::error("tour: {} not saved: {}", name, error);
+      failed_ = true;
+    }
+  }
+  void Miss(const std::string& stop) {
+    spdlog::error("tour: {} did not happen", stop);
+    failed_ = true;
+  }
+  bool failed() const { return failed_; }
+
+  GameManager* game() const { return engine_.FindObjectOfType<GameManager>(); }
+  GameSceneUIController* hud() const { return engine_.FindObjectOfType<GameSceneUIController>(); }
+
+  bool LocalTurn() const {
+    GameManager* g = game();
+    return g && g->isLocalTurn && g->mLocalActionButtons &&
+           g->mLocalActionButtons->activeInHierarchy() && !Shown(g->mBluffWindow) &&
+           !Shown(g->mOpenWindow);
+  }
+  static bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
+  static bool Press(engine::GameObject* o) {
+    return KeyboardPlay::Press(o ? o->GetComponent<engine::Button>() : nullptr);
+  }
+  int MarkersShown() const {
+    int shown = 0;
+    for (PlayerBluff* marker : game()->mPlayerBluffs)
+      if (marker && marker->gameObject()->activeInHierarchy()) ++shown;
+    return shown;
+  }
+
+  // Lays the first `n` cards of the hand, claiming `rank` when the picker asks.
+  void Lay(int n, const std::string& rank = "Q") {
+    GameManager* g = game();
+    for (int i = 0; i < n && i < static_cast<int>(g->mPlayer1Hand->childCount()); ++i)
+      Press(g->mPlayer1Hand->GetChild(static_cast<size_t>(i)));
+    Wait(0.3);
+    Press(g->mLayButton);
+    if (WaitFor([&] { return Shown(g->mBluffWindow); }, 0.6)) {
+      Wait(0.6);
+      Press(g->mBluffWindow->FindChild("Dialog/Ranks/Rank_" + rank));
+    }
+    Wait(1.2);
+  }
+  void Call(int slot) {
+    GameManager* g = game();
+    Press(g->mCallButton);
+    WaitFor([&] { return Shown(g->mOpenWindow); }, 2);
+    Wait(0.8);
+    Press(g->mCardsInOpenView[static_cast<size_t>(slot)]->gameObject());
+  }
+  bool CanCall() const { return Shown(game()->mCallButton); }
+  bool CanLay() const { return Shown(game()->mLayButton); }
+
+  // One local turn of a plain player: calls now and then, else lays one to three cards.
+  void PlayLocalTurn() {
+    GameManager* g = game();
+    ++turns_;
+    if (CanCall() && turns_ % 3 == 0) {
+      Call(0);
+      WaitFor([&] { return !Shown(g->mOpenWindow); }, 8);
+      return;
+    }
+    if (CanLay()) {
+      Lay(1 + turns_ % 3);
+      return;
+    }
+    if (Shown(g->mPassButton)) Press(g->mPassButton);
+    Wait(0.5);
+  }
+
+ private:
+  platform::sdl::SdlApp& app_;
+  engine::Engine& engine_;
+  std::filesystem::path dir_;
+  bool failed_ = false;
+  int turns_ = 0;
+};
+
+// Without the table choice: the hand-over's way in, at four seats.
+void StartFourSeatTable(GameManager& game) {
+  game.mMode = Mode::FourPlayer;
+  game.mTableChipsBet = 100;
+  game.AIModeTableSelected();
+}
+
+}  // namespace
+
+int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
+                      engine::EventSystem& events, const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  app.Attach(engine, events);
+  Tour tour(app, engine, dir);
+  chooseTableInGameScene = true;  // the tour chooses its table like a player
+
+  if (!tour.WaitFor([&] { return tour.game() && tour.hud(); }, 10)) {
+    tour.Miss("the game scene");
+    app.Detach(engine);
+    return 1;
+  }
+  GameManager* game = tour.game();
+
+  // The table choice: four seats, the second stake.
+  if (tour.WaitFor([&] { return Tour::Shown(game->mTableSelection); }, 5)) {
+    tour.Wait(0.8);
+    Tour::Press(game->mSelectNoOfPlayers_AI ? game->mSelectNoOfPlayers_AI->FindChild("4Players")
+                                            : nullptr);
+    tour.Wait(0.4);
+    tour.Shot("table_choice.png");
+    engine::GameObject* stakes = game->mTableSelection->FindChild("Dialog/Stakes");
+    if (!stakes || stakes->childCount() < 2 || !Tour::Press(stakes->GetChild(1))) {
+      tour.Miss("a stake button");
+      StartFourSeatTable(*game);
+    }
+  } else {
+    tour.Miss("the table choice");
+    StartFourSeatTable(*game);
+  }
+  if (!tour.WaitFor([&] { return tour.LocalTurn(); }, 30)) tour.Miss("the first local turn");
+
+  // The rank picker: the first lay of a round names the rank.
+  {
+    auto hand = game->mPlayer1Hand;
+    for (size_t i = 0; i < 2 && i < hand->childCount(); ++i) tour.Press(hand->GetChild(i));
+    tour.Wait(0.4);
+    tour.Press(game->mLayButton);
+    if (tour.WaitFor([&] { return Tour::Shown(game->mBluffWindow); }, 1)) {
+      tour.Wait(0.7);
+      tour.Shot("rank_picker.png");
+      tour.Press(game->mBluffWindow->FindChild("Dialog/Ranks/Rank_K"));
+    } else {
+      tour.Miss("the rank picker");
+    }
+    tour.Wait(1.2);
+  }
+
+  // Mid-round: the others have answered the claim with their own lays; the last one can be
+  // called.
+  const bool midRound = tour.WaitFor(
+      [&] {
+        if (!tour.LocalTurn()) return false;
+        if (tour.CanCall() && tour.MarkersShown() >= 1) return true;
+        tour.PlayLocalTurn();
+        return false;
+      },
+      120);
+  if (midRound) {
+    tour.Wait(0.3);
+    tour.Shot("match_four_seats.png");
+    // The call window after a pick, with its verdict.
+    tour.Call(0);
+    tour.WaitFor(
+        [&] { return Tour::Shown(game->mCallerWonBadge) || Tour::Shown(game->mCallerBustedBadge); },
+        3);
+    tour.Wait(0.4);
+    tour.Shot("call_window.png");
+    tour.WaitFor([&] { return !Tour::Shown(game->mOpenWindow); }, 8);
+  } else {
+    tour.Miss("a round with a lay to call");
+  }
+
+  // A dialog: the quit question, answered with cancel.
+  tour.WaitFor([&] { return tour.LocalTurn(); }, 30);
+  tour.hud()->QuitGame();
+  tour.Wait(0.8);
+  tour.Shot("dialog.png");
+  DialogBox::CloseDialogWithCancelCallback();
+  tour.Wait(0.8);
+
+  // The pause screen with its sound switches.
+  tour.hud()->TogglePauseScreen();
+  tour.Wait(0.9);
+  tour.Shot("pause_screen.png");
+  tour.hud()->TogglePauseScreen();
+  tour.Wait(0.9);
+
+  // The keys (F1) and the rules.
+  tour.hud()->ShowHowToPlayWindow();
+  tour.Wait(0.9);
+  tour.Shot("keys_help.png");
+  tour.hud()->ShowGameRulesWindow();
+  tour.Wait(1.6);
+  tour.Shot("game_rules.png");
+  tour.hud()->CloseWindow(UIWindows::GameRulesWindow);
+  tour.Wait(0.9);
+
+  // Played on to the result.
+  const bool ended = tour.WaitFor(
+      [&] {
+        if (tour.LocalTurn()) tour.PlayLocalTurn();
+        return Tour::Shown(game->mResultScreen);
+      },
+      900);
+  if (ended) {
+    tour.Wait(1.5);
+    tour.Shot("result_screen.png");
+  } else {
+    tour.Miss("the result screen");
+  }
+  app.Detach(engine);
+  return tour.failed() ? 1 : 0;
+}
+
+}  // namespace bluff

@@ -1,0 +1,19 @@
+#pragma once
+// A scripted visit of the game in the window, acting only through the buttons a player reaches
+// (the same entry points keyboard play uses), that saves a screenshot at each stop: the table
+// choice (when the scene offers one), a four-seat match mid-round with claim markers, the rank
+// picker, the call window with its verdict badges, a dialog, the pause screen and the result
+// screen. Run it with SDL_VIDEODRIVER=offscreen to need no display.
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/ui/event_system.h"
+#include "platform/sdl/sdl_app.h"
+
+namespace bluff {
+
+// Returns 0 when every screenshot was written, 1 otherwise (the log says which stop failed).
+int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
+                      engine::EventSystem& events, const std::filesystem::path& dir);
+
+}  // namespace bluff

@@ -1,0 +1,132 @@
+// The game in its window, measured: a four-seat offline match drawn by SDL's software renderer
+// with vsync off, the local seat played by pressing its buttons. Prints the median and p99 frame
+// time, CPU per frame, the time from start to the first drawn frame and the peak resident memory.
+//   game_window_bench [FRAMES]      (SDL_VIDEODRIVER=offscreen when there is no display)
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/services/player_prefs.h"
+#include "engine/services/prefs_store.h"
+#include "engine/services/resources.h"
+#include "engine/ui/event_system.h"
+#include "game/common/game.h"
+#include "game/scenes/game_scene.h"
+#include "game/scenes/game_scene_hud.h"
+#include "game/ui/keyboard_play.h"
+#include "game/ui/localization.h"
+#include "platform/sdl/sdl_app.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double PeakResidentMB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+bool Shown(const engine::GameObject* o) {
+  return o && o->activeInHierarchy();
+}
+bool Press(engine::GameObject* o) {
+  return bluff::KeyboardPlay::Press(o ? o->GetComponent<engine::Button>() : nullptr);
+}
+
+// The local seat's part, one press per call: the rank, a slot, a lay of one card, or a pass.
+void PlayLocalSeat(bluff::GameManager& game, long long frame) {
+  if (frame % 20 != 0) return;  // a person's pace, not every frame
+  if (Shown(game.mBluffWindow)) {
+    Press(game.mBluffWindow->FindChild("Dialog/Ranks/Rank_Q"));
+  } else if (Shown(game.mOpenWindow)) {
+    Press(game.mCardsInOpenView[0]->gameObject());
+  } else if (game.isLocalTurn && Shown(game.mLocalActionButtons)) {
+    if (Shown(game.mLayButton) && game.mPlayer1Hand->childCount() > 0) {
+      if (game.mCardsForRound.empty())
+        Press(game.mPlayer1Hand->GetChild(0));
+      else
+        Press(game.mLayButton);
+    } else if (Shown(game.mPassButton)) {
+      Press(game.mPassButton);
+    } else {
+      Press(game.mCallButton);
+    }
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto started = Clock::now();
+  const long long frames = argc > 1 ? std::atoll(argv[1]) : 3000;
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_AUDIODRIVER", "dummy", 0);
+
+  const auto dir = std::filesystem::temp_directory_path() / "bluff_game_window_bench";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  engine::PrefsStore prefs(dir / "prefs.json");
+  engine::ScopedPrefsStore prefs_scope(&prefs);
+
+  platform::sdl::FrameStats stats;
+  double first_frame_ms = -1;
+  platform::sdl::WindowOptions options;
+  options.software = true;
+  options.vsync = false;
+  options.audio = false;
+  options.onFrame = [&](const platform::sdl::FrameTiming& t) {
+    if (first_frame_ms < 0)
+      first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
+    else
+      stats.Add(t);  // the first frame loads the scenes; it is reported on its own
+  };
+  try {
+    platform::sdl::SdlApp app(options);
+    bluff::InitLocalization(app.resources().root() / "l10n" / "texts.csv", "en");
+    bluff::Game::PlayWithBots = true;
+    bluff::Game::NoOfPlayers = 4;
+    bluff::Game::BetAmtForGame = 100;
+    engine::EventSystem events;
+    engine::Engine engine(42);
+    bluff::RegisterGameScene(engine);
+    bluff::RegisterGameSceneHUD(engine);
+    engine.LoadSceneNow(bluff::kGameSceneName);
+    engine.LoadSceneNow(bluff::kGameSceneHUDName, engine::LoadSceneMode::Additive);
+    app.Attach(engine, events);
+    long long matches = 0;
+    for (long long f = 0; f < frames; ++f) {
+      app.Step(engine, 1.f / 60.f);
+      auto* game = engine.FindObjectOfType<bluff::GameManager>();
+      if (!game) continue;
+      if (Shown(game->mResultScreen)) {  // the next match
+        ++matches;
+        engine.LoadScene(bluff::kGameSceneName);
+        engine.LoadScene(bluff::kGameSceneHUDName, engine::LoadSceneMode::Additive);
+        continue;
+      }
+      PlayLocalSeat(*game, f);
+    }
+    app.Detach(engine);
+    std::printf(
+        "game_window: %lld frames of a four-seat offline match, software renderer, "
+        "1280x720, %lld matches finished\n",
+        frames, matches);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "game_window: %s\n", e.what());
+    return 1;
+  }
+  std::printf("  frame time   median %.3f ms   p99 %.3f ms   (target: median under 4 ms)\n",
+              stats.WallPercentile(50) * 1e3, stats.WallPercentile(99) * 1e3);
+  std::printf("  CPU/frame    median %.3f ms   p99 %.3f ms\n", stats.CpuPercentile(50) * 1e3,
+              stats.CpuPercentile(99) * 1e3);
+  std::printf("  first frame  %.1f ms from start   (target: under 500 ms)\n", first_frame_ms);
+  std::printf("  peak RSS     %.1f MB   (target: under 150 MB)\n", PeakResidentMB());
+  std::filesystem::remove_all(dir);
+  return 0;
+}
