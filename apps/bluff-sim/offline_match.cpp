@@ -77,6 +77,7 @@ MatchReport PlayOfflineMatch(const MatchConfig& config) {
   report.lays = computer.lays + player.lays();
   report.calls = computer.calls + player.calls();
   report.passes = computer.passes + player.passes();
+  report.missedTaps = player.missedTaps();
   if (report.violation) return report;
 
   if (!started) fail("the match never went live", engine.time());

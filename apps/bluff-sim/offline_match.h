@@ -24,7 +24,7 @@ struct MatchReport {
   uint64_t seed = 0;
   std::optional<std::string> violation;  // the first rule broken, with when
   int winnerPosition = -1;               // 0 is the local seat
-  long long turns = 0, lays = 0, calls = 0, passes = 0;
+  long long turns = 0, lays = 0, calls = 0, passes = 0, missedTaps = 0;
   double gameSeconds = 0;
   long long frames = 0;
   bool ok() const { return !violation; }

@@ -45,6 +45,7 @@ RunSummary RunMatches(const RunOptions& options) {
       summary.calls += report.calls;
       summary.passes += report.passes;
       summary.frames += report.frames;
+      summary.missedTaps += report.missedTaps;
       if (report.winnerPosition >= 0 && report.winnerPosition < options.seats)
         ++summary.winsByPosition[static_cast<size_t>(report.winnerPosition)];
       if (!report.ok()) summary.failures.push_back(report);
@@ -82,6 +83,7 @@ std::string FormatText(const RunOptions& options, const RunSummary& s) {
                 PerMatch(s.frames, s.matches), s.matchesPerSecond(), options.threads,
                 s.matchesPerSecond() / std::max(1, options.threads));
   out << line;
+  if (s.missedTaps > 0) out << "card taps that missed a card still flying in: " << s.missedTaps << '\n';
   for (const MatchReport& failure : s.failures)
     out << "INVARIANT VIOLATED with --seed " << failure.seed << " --matches 1 --seats "
         << options.seats << " --stake " << options.stake << ": " << *failure.violation << '\n';
@@ -104,6 +106,7 @@ std::string FormatJson(const RunOptions& options, const RunSummary& s) {
       {"meanCalls", PerMatch(s.calls, s.matches)},
       {"meanPasses", PerMatch(s.passes, s.matches)},
       {"meanFrames", PerMatch(s.frames, s.matches)},
+      {"missedTaps", s.missedTaps},
       {"matchesPerSecond", s.matchesPerSecond()},
       {"matchesPerSecondPerThread", s.matchesPerSecond() / std::max(1, options.threads)},
       {"failures", failures},

@@ -19,7 +19,7 @@ struct RunOptions {
 struct RunSummary {
   int matches = 0;
   std::vector<long long> winsByPosition;  // position 1 (the local seat) first
-  long long turns = 0, lays = 0, calls = 0, passes = 0, frames = 0;
+  long long turns = 0, lays = 0, calls = 0, passes = 0, frames = 0, missedTaps = 0;
   double wallSeconds = 0;
   std::vector<MatchReport> failures;  // by seed
   double matchesPerSecond() const { return wallSeconds > 0 ? matches / wallSeconds : 0; }

@@ -13,22 +13,25 @@ bool Shown(const engine::GameObject* object) {
 
 }  // namespace
 
-bool TouchPlayer::Reachable(engine::GameObject* object, engine::Vec2& point) const {
+bool TouchPlayer::Tap(engine::GameObject* object) {
   if (!Shown(object)) return false;
-  const engine::Rect rect = object->transform().WorldRect();
-  point = rect.Center();
-  // In a hand only a card's left edge shows from under the next card.
-  if (object->GetComponent<Card>()) point = {rect.x + 6, rect.y + rect.h / 2};
-  engine::GameObject* hit = events_.Raycast(point);
-  while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
-  return hit == object && hit->GetComponent<engine::Button>()->IsInteractable();
+  // No ray is cast ahead: the tap goes where the control is drawn, and CheckTap sees afterwards
+  // whether it reached it (the table moved on).
+  events_.QueueTap(object->transform().WorldRect().Center(), kFinger);
+  tapped_ = Snapshot();
+  return true;
 }
 
-bool TouchPlayer::Tap(engine::GameObject* object) {
-  engine::Vec2 point;
-  if (!Reachable(object, point)) return false;
-  events_.QueueTap(point, kFinger);
-  return true;
+TouchPlayer::State TouchPlayer::Snapshot() const {
+  return {static_cast<int>(game_.mGameState), ToInt(game_.mCurrentTurn), game_.isLocalTurn,
+          Shown(game_.mBluffWindow), Shown(game_.mOpenWindow), Shown(game_.mSelectOneCardWindow),
+          game_.mCenterCards.size(), game_.LocalHandSize()};
+}
+
+void TouchPlayer::CheckTap() {
+  if (!tapped_) return;
+  if (*tapped_ == Snapshot()) ++missedTaps_;
+  tapped_.reset();
 }
 
 bool TouchPlayer::AtRest(engine::GameObject* dialog) const {
@@ -37,8 +40,21 @@ bool TouchPlayer::AtRest(engine::GameObject* dialog) const {
   return p.x == 0 && p.y == 0;
 }
 
+void TouchPlayer::CheckLay() {
+  CheckTap();
+  if (chosen_.empty()) return;
+  for (Card* card : chosen_)
+    if (std::find(game_.mOpenCards.begin(), game_.mOpenCards.end(), card) == game_.mOpenCards.end())
+      ++missedTaps_;
+  chosen_.clear();
+}
+
 bool TouchPlayer::Act() {
-  if (game_.IsResultDeclared() || !game_.isLocalTurn) return false;
+  CheckLay();
+  if (game_.IsResultDeclared()) return false;
+  // A lay whose card taps all missed only shows the select-a-card notice: close it.
+  if (Shown(game_.mSelectOneCardWindow)) return Tap(game_.mSelectOneCardWindow->FindChild("Dialog/OkButton"));
+  if (!game_.isLocalTurn) return false;
   if (game_.mGameState == GameState::OnBluffCards && Shown(game_.mBluffWindow)) return PickRank();
   if (game_.mGameState == GameState::OnOpen && Shown(game_.mOpenWindow)) return PickSlot();
   if (game_.mGameState == GameState::YetToPlay && Shown(game_.mLocalActionButtons))
@@ -53,23 +69,20 @@ bool TouchPlayer::ActOnTurn() {
   if (options.empty()) return false;
   engine::GameObject* choice = options[static_cast<size_t>(Pick(static_cast<int>(options.size())))];
   if (choice == game_.mLayButton) {
-    // Cards to tap, chosen before any of them is selected, each checked reachable first.
-    std::vector<engine::GameObject*> hand;
+    std::vector<Card*> hand;
     for (size_t i = 0; i < game_.mPlayer1Hand->childCount(); ++i)
-      if (game_.mPlayer1Hand->GetChild(i)->GetComponent<Card>())
-        hand.push_back(game_.mPlayer1Hand->GetChild(i));
+      if (auto* card = game_.mPlayer1Hand->GetChild(i)->GetComponent<Card>()) hand.push_back(card);
     if (hand.empty()) return false;
     std::shuffle(hand.begin(), hand.end(), random_);
     const int n = 1 + Pick(std::min<int>(kMaxLay, static_cast<int>(hand.size())));
-    std::vector<engine::Vec2> points;
-    engine::Vec2 point;
-    for (int i = 0; i < n; ++i) {
-      if (!Reachable(hand[static_cast<size_t>(i)], point)) return false;  // still flying in
-      points.push_back(point);
+    // Each card where the player sees it: the left edge that shows from under the next card.
+    // Whether the taps landed is checked once they are handled (CheckLay).
+    chosen_.assign(hand.begin(), hand.begin() + n);
+    for (Card* card : chosen_) {
+      const engine::Rect rect = card->transform().WorldRect();
+      events_.QueueTap({rect.x + 6, rect.y + rect.h / 2}, kFinger);
     }
-    if (!Reachable(game_.mLayButton, point)) return false;
-    for (const engine::Vec2& p : points) events_.QueueTap(p, kFinger);
-    events_.QueueTap(point, kFinger);
+    Tap(game_.mLayButton);
     ++lays_;
     return true;
   }
