@@ -83,7 +83,8 @@ std::string FormatText(const RunOptions& options, const RunSummary& s) {
                 PerMatch(s.frames, s.matches), s.matchesPerSecond(), options.threads,
                 s.matchesPerSecond() / std::max(1, options.threads));
   out << line;
-  if (s.missedTaps > 0) out << "card taps that missed a card still flying in: " << s.missedTaps << '\n';
+  if (s.missedTaps > 0)
+    out << "card taps that missed a card still flying in: " << s.missedTaps << '\n';
   for (const MatchReport& failure : s.failures)
     out << "INVARIANT VIOLATED with --seed " << failure.seed << " --matches 1 --seats "
         << options.seats << " --stake " << options.stake << ": " << *failure.violation << '\n';

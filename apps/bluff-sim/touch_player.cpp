@@ -23,9 +23,14 @@ bool TouchPlayer::Tap(engine::GameObject* object) {
 }
 
 TouchPlayer::State TouchPlayer::Snapshot() const {
-  return {static_cast<int>(game_.mGameState), ToInt(game_.mCurrentTurn), game_.isLocalTurn,
-          Shown(game_.mBluffWindow), Shown(game_.mOpenWindow), Shown(game_.mSelectOneCardWindow),
-          game_.mCenterCards.size(), game_.LocalHandSize()};
+  return {static_cast<int>(game_.mGameState),
+          ToInt(game_.mCurrentTurn),
+          game_.isLocalTurn,
+          Shown(game_.mBluffWindow),
+          Shown(game_.mOpenWindow),
+          Shown(game_.mSelectOneCardWindow),
+          game_.mCenterCards.size(),
+          game_.LocalHandSize()};
 }
 
 void TouchPlayer::CheckTap() {
@@ -53,7 +58,8 @@ bool TouchPlayer::Act() {
   CheckLay();
   if (game_.IsResultDeclared()) return false;
   // A lay whose card taps all missed only shows the select-a-card notice: close it.
-  if (Shown(game_.mSelectOneCardWindow)) return Tap(game_.mSelectOneCardWindow->FindChild("Dialog/OkButton"));
+  if (Shown(game_.mSelectOneCardWindow))
+    return Tap(game_.mSelectOneCardWindow->FindChild("Dialog/OkButton"));
   if (!game_.isLocalTurn) return false;
   if (game_.mGameState == GameState::OnBluffCards && Shown(game_.mBluffWindow)) return PickRank();
   if (game_.mGameState == GameState::OnOpen && Shown(game_.mOpenWindow)) return PickSlot();

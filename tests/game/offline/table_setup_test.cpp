@@ -7,6 +7,7 @@
 #include "game/account/player_profile.h"
 #include "game/economy/advert_service.h"
 #include "game/economy/lucky_draw_hooks.h"
+#include "game/scenes/spinners.h"
 #include "game/table/computer_names.h"
 #include "setup_fixture.h"
 
@@ -200,6 +201,32 @@ TEST_F(TableSetup, ProfileDefaultsToAGuestAndIsStored) {
   game->LoadProfile();
   EXPECT_EQ(game->mProfileNames[0]->text, "Ada");
   EXPECT_EQ(game->mProfileSprites[0]->sprite, GameManager::AvatarSprite(5));
+}
+
+}  // namespace
+}  // namespace bluff::testing
+
+namespace bluff::testing {
+namespace {
+
+using Spinners = testsupport::EngineTest;
+
+TEST_F(Spinners, TurnAtTheirRatesAndKeepAttachedPicturesUpright) {
+  auto* wheel = engine::GameObject::Create("Wheel")->AddComponent<RotationHandler>();
+  auto* ring = engine::GameObject::Create("Ring")->AddComponent<RotationAnimation>();
+  ring->speed = -120;
+  for (int k = 0; k < 4; ++k)
+    ring->attached[static_cast<size_t>(k)] =
+        engine::GameObject::Create("Avatar" + std::to_string(k), ring->gameObject());
+  Frames(30, 0.05f);  // 1.5 s of frames (the first one starts them)
+  EXPECT_NEAR(wheel->transform().localRotationZ, 60.f * 1.45f, 3.5f);
+  EXPECT_NEAR(ring->transform().localRotationZ, -120.f * 1.45f, 7.f);
+  for (engine::GameObject* avatar : ring->attached) {
+    // Upright on the canvas: its own turn undoes the ring's.
+    EXPECT_FLOAT_EQ(avatar->transform().localRotationZ + ring->transform().localRotationZ, 0.f);
+  }
+  Frames(200, 0.05f);
+  EXPECT_LT(std::abs(ring->transform().localRotationZ), 360.f);
 }
 
 }  // namespace
