@@ -124,7 +124,6 @@ int RunGameApp(const AppOptions& options) {
     return Fail(std::string("localisation error: ") + e.what());
   }
 
-  InitSoundSwitches();
   SetTableHandOver(options.seats, options.stake);
 
   int status = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/services/player_prefs.h"
+#include "game/account/player_preference.h"
 #include "game/common/game.h"
 #include "game/common/ui_boot_scene.h"
 #include "game/scenes/game_scene.h"
@@ -30,6 +31,9 @@ class IntroStandIn : public engine::Behaviour {
 
 void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene(kBootScene, [] {
+    // The process-wide singletons: the stored preferences (first launch sets the defaults),
+    // then the sound.
+    engine::GameObject::Create("PlayerPreference")->AddComponent<PlayerPreference>();
     CreateSoundManager();
     engine::GameObject::Create("Boot")->AddComponent<UIBootScene>();
   });
@@ -47,11 +51,6 @@ void SetTableHandOver(std::optional<int> seats, std::optional<int> stake) {
   Game::PlayWithFriends = false;
   Game::PlayWithBots = true;  // computer play until the title scene offers the others
   chooseTableInGameScene = !seats && !stake;
-}
-
-void InitSoundSwitches() {
-  for (const char* key : {SoundManager::kMusicEnabledKey, SoundManager::kSFXEnabledKey})
-    if (!engine::PlayerPrefs::HasKey(key)) engine::PlayerPrefs::SetInt(key, 1);
 }
 
 }  // namespace bluff

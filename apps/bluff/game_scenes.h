@@ -8,15 +8,12 @@ namespace bluff {
 
 inline constexpr const char* kBootScene = "BootScene";
 
-// Registers the boot scene (with the process-wide sound manager), the title scene's stand-in
-// (it opens the game scene with its HUD at once), "GameScene" and "GameSceneHUD".
+// Registers the boot scene (with the process-wide preferences and sound manager), the title scene's
+// stand-in (it opens the game scene with its HUD at once), "GameScene" and "GameSceneHUD".
 void RegisterGameScenes(engine::Engine& engine);
 
 // The title scene's hand-over from the command line: seats or stake given open an offline table
 // against the computer; with neither the game scene offers its own table choice.
 void SetTableHandOver(std::optional<int> seats, std::optional<int> stake);
-
-// First launch: both sound switches on.
-void InitSoundSwitches();
 
 }  // namespace bluff

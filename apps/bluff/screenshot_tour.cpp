@@ -223,7 +223,10 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   tour.hud()->ShowGameRulesWindow();
   tour.Wait(1.6);
   tour.Shot("game_rules.png");
-  tour.hud()->CloseWindow(UIWindows::GameRulesWindow);
+  tour.hud()->ShowChatWindow();
+  tour.Wait(1.6);
+  tour.Shot("chat_window.png");
+  tour.hud()->CloseChatWindow();
   tour.Wait(0.9);
 
   // Played on to the result.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "game/account/player_preference.h"
+#include "game/account/player_profile.h"
 #include "game/common/game.h"
 #include "game/economy/advert_service.h"
 #include "game/scenes/game_scene_back.h"
@@ -17,6 +19,7 @@ namespace {
 using engine::GameObject;
 
 constexpr float kTableChoiceDelay = 1.f;  // as long as the scene's loading screen stays
+constexpr int kXPPerMatch = 100;
 constexpr engine::Color kPanelInk = engine::Color::Hex(0x3c2a1a);
 
 // The table's side of the HUD: the table reports its result screen and pauses here, and the HUD
@@ -68,10 +71,6 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
   void LateUpdate() override {
     GameManager* table = game.get();
     if (!table) return;
-    const int coins = table->GetCoins();
-    if (coins_seen_ && coins != last_coins_) controller->OnPlayerCoinsUpdated(last_coins_, coins);
-    coins_seen_ = true;
-    last_coins_ = coins;
     // The coins button comes and goes with the back button.
     if (controller->mCoinsButton && table->mBackButton)
       controller->mCoinsButton->SetActive(table->mBackButton->activeSelf());
@@ -79,10 +78,6 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
   void OnDestroy() override {
     if (GameManager* table = game.get()) table->SetHost(nullptr);
   }
-
- private:
-  bool coins_seen_ = false;
-  int last_coins_ = 0;
 };
 
 std::vector<engine::Button*> ButtonsUnder(GameObject* parent) {
@@ -126,9 +121,12 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
 void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
   GameSceneUIController& controller = *hud.controller;
   engine::WeakRef<GameManager> table(&game);
+  // The back and coins buttons come with the match (and go with its result).
   game.mBackButton = controller.mBackButton;
-  // The HUD's label shows the balance on the table (and counts over its changes); the table's
-  // own label there would show it twice.
+  controller.mBackButton->SetActive(false);
+  controller.mCoinsButton->SetActive(false);
+  // The HUD's label shows the wallet on the table (and counts over its changes); a second
+  // balance next to it would only confuse.
   if (engine::Text* label = game.mCoinLabels[1]) label->gameObject()->SetActive(false);
   // The statistics sit on a light panel: dark ink, like the HUD's own panels.
   if (game.mStatsHandler) {
@@ -146,7 +144,17 @@ void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
     GameManager* g = table.get();
     return g && (GameManager::isGameScreen || g->mScreenID == ScreenID::Result);
   };
-  match.totalCoins = [table] { return table.get() ? table.get()->GetCoins() : 0; };
+  match.totalCoins = [] { return PlayerProfile::totalCoins(); };
+  match.coinEvents = [](std::function<void(int, int)> handler) {
+    return PlayerPreference::OnPlayerOfflineCoinsUpdatedEvent.Subscribe(std::move(handler));
+  };
+  match.xpEvents = [](std::function<void(int)> handler) {
+    return PlayerProfile::onPlayerXPModifiedEvent.Subscribe(std::move(handler));
+  };
+  match.countMatch = [] {
+    PlayerProfile::gamesPlayed(PlayerProfile::gamesPlayed() + 1);
+    PlayerProfile::playerXP(PlayerProfile::playerXP() + kXPPerMatch);
+  };
   match.disconnect = [table] {
     if (GameManager* g = table.get()) g->network().Disconnect();
   };

@@ -227,7 +227,7 @@ void BuildChatWindow(GameObject* canvas, GameSceneUIController& controller, HUDB
   const size_t shown = std::min<size_t>(presets.size(), 8);
   for (size_t i = 0; i < shown; ++i) {
     const float x = (i % 2 == 0 ? -1.f : 1.f) * (area.x / 4);
-    const float y = area.y / 2 - 44 - 92.f * static_cast<float>(i / 2);
+    const float y = area.y / 2 - 84 - 96.f * static_cast<float>(i / 2);
     BuiltButton preset = MakeStyledButton(built.content, "Preset" + std::to_string(i + 1), {x, y},
                                           {area.x / 2 - 24, 76}, "blue", "button");
     preset.label->text = presets[i];

@@ -9,7 +9,6 @@
 #include "game/common/game.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/localization.h"
-#include "game/ui/match_progress.h"
 #include "game/ui/sound_manager.h"
 
 namespace bluff {
@@ -22,11 +21,14 @@ void GameSceneUIController::InitApp() {
 }
 
 void GameSceneUIController::OnEnable() {
-  xp_subscription_ =
-      MatchProgress::onPlayerXPModified.Subscribe([this](int xp) { OnPlayerXPModified(xp); });
+  if (match.coinEvents)
+    coins_subscription_ = match.coinEvents(
+        [this](int previous, int current) { OnPlayerCoinsUpdated(previous, current); });
+  if (match.xpEvents) xp_subscription_ = match.xpEvents([this](int xp) { OnPlayerXPModified(xp); });
 }
 
 void GameSceneUIController::OnDisable() {
+  coins_subscription_ = {};
   xp_subscription_ = {};
 }
 
@@ -47,7 +49,7 @@ void GameSceneUIController::CountMatch() {
   count_pending_ = false;
   if (match_counted_) return;
   match_counted_ = true;
-  MatchProgress::CountMatchPlayed();
+  if (match.countMatch) match.countMatch();
 }
 
 void GameSceneUIController::OnPlayerXPModified(int xp) {

@@ -37,6 +37,12 @@ class GameSceneUIController : public UIController {
     std::function<void()> disconnect;           // from the room service
     std::function<void()> showInterstitial;
     std::function<void(bool paused)> onPauseChanged;
+    // One more game played and its experience, on the player's profile.
+    std::function<void()> countMatch;
+    // Subscriptions, held while the controller is enabled: the wallet's balance changes
+    // (previous, current) and the profile's experience.
+    std::function<engine::Subscription(std::function<void(int, int)>)> coinEvents;
+    std::function<engine::Subscription(std::function<void(int)>)> xpEvents;
   };
   MatchHooks match;
 
@@ -87,6 +93,7 @@ class GameSceneUIController : public UIController {
   int shown_coins_ = 0;
   engine::Tween coins_tween_;
   bool count_pending_ = false;  // due, waiting for the match to start
+  engine::Subscription coins_subscription_;
   engine::Subscription xp_subscription_;
 };
 

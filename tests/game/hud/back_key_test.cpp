@@ -102,6 +102,17 @@ class BackKeyOnTableChoiceTest : public HudTest {
   BackKeyOnTableChoiceTest() : HudTest(4, 100, true) {}
 };
 
+TEST_F(BackKeyOnTableChoiceTest, BackAndCoinsButtonsComeWithTheMatch) {
+  ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
+  Advance(1);
+  EXPECT_FALSE(Shown("GameplayScreen/BackButton"));
+  EXPECT_FALSE(Shown("GameplayScreen/CoinsButton"));
+  game->OnTableSelected(50);
+  Advance(1);
+  EXPECT_TRUE(Shown("GameplayScreen/BackButton"));
+  EXPECT_TRUE(Shown("GameplayScreen/CoinsButton"));
+}
+
 TEST_F(BackKeyOnTableChoiceTest, LeavesTheTableChoiceForTheFirstScene) {
   ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
   Advance(1);

@@ -1,12 +1,13 @@
 // The HUD's pause page and sound switches, quitting, the coins label and the match count.
 #include "engine/services/player_prefs.h"
 #include "game/ui/localization.h"
-#include "game/ui/match_progress.h"
 #include "game/ui/sound_manager.h"
 #include "hud_fixture.h"
 
 namespace bluff::testing {
 namespace {
+
+constexpr int kXPPerMatch = 100;
 
 class PauseTest : public HudTest {};
 
@@ -136,30 +137,31 @@ TEST_F(CoinsLabelTest, ANewChangeMidwayStartsFromItsOwnPreviousValue) {
   EXPECT_EQ(controller().gamePlayScreenCoinsLabel->text, "200");
 }
 
-TEST_F(CoinsLabelTest, TheStakeTakenAtTheTableEndsOnTheBalance) {
-  EXPECT_EQ(controller().gamePlayScreenCoinsLabel->text, std::to_string(game->GetCoins()));
-  EXPECT_EQ(game->GetCoins(), GameManager::kFirstRunCoins - 100);
+TEST_F(CoinsLabelTest, TheStakeTakenFromTheWalletEndsOnItsBalance) {
+  EXPECT_EQ(PlayerProfile::totalCoins(), PlayerPreference::kFirstLaunchCoins - 100);
+  EXPECT_EQ(controller().gamePlayScreenCoinsLabel->text,
+            std::to_string(PlayerProfile::totalCoins()));
 }
 
 class MatchCountTest : public HudTest {};
 
 TEST_F(MatchCountTest, AStartedMatchCountsOnceTwoSecondsAfterTheHudStarts) {
   Advance(GameSceneUIController::kCountMatchDelay - 0.1);
-  EXPECT_EQ(MatchProgress::GamesPlayed(), 0);
+  EXPECT_EQ(PlayerProfile::gamesPlayed(), 0);
   Advance(0.3);
-  EXPECT_EQ(MatchProgress::GamesPlayed(), 1);
-  EXPECT_EQ(MatchProgress::PlayerXP(), MatchProgress::kXPPerMatch);
+  EXPECT_EQ(PlayerProfile::gamesPlayed(), 1);
+  EXPECT_EQ(PlayerProfile::playerXP(), kXPPerMatch);
   FastForward();
   Advance(60);
-  EXPECT_EQ(MatchProgress::GamesPlayed(), 1);
-  EXPECT_EQ(MatchProgress::PlayerXP(), MatchProgress::kXPPerMatch);
+  EXPECT_EQ(PlayerProfile::gamesPlayed(), 1);
+  EXPECT_EQ(PlayerProfile::playerXP(), kXPPerMatch);
 }
 
 TEST_F(MatchCountTest, CountsWhateverTheResult) {
   UntilMatchStarts();
   game->DeclareGameWinner(Turn::Turn3);
   Advance(3);
-  EXPECT_EQ(MatchProgress::GamesPlayed(), 1);
+  EXPECT_EQ(PlayerProfile::gamesPlayed(), 1);
 }
 
 class MatchCountWithTableChoiceTest : public HudTest {
@@ -169,12 +171,12 @@ class MatchCountWithTableChoiceTest : public HudTest {
 
 TEST_F(MatchCountWithTableChoiceTest, NothingCountsUntilATableIsChosen) {
   Advance(5);
-  EXPECT_EQ(MatchProgress::GamesPlayed(), 0) << "sitting at the table choice is not a match";
+  EXPECT_EQ(PlayerProfile::gamesPlayed(), 0) << "sitting at the table choice is not a match";
   game->OnTableSelected(50);
   Advance(0.5);
-  EXPECT_EQ(MatchProgress::GamesPlayed(), 1);
+  EXPECT_EQ(PlayerProfile::gamesPlayed(), 1);
   Advance(5);
-  EXPECT_EQ(MatchProgress::GamesPlayed(), 1);
+  EXPECT_EQ(PlayerProfile::gamesPlayed(), 1);
 }
 
 }  // namespace

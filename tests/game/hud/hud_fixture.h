@@ -8,6 +8,8 @@
 
 #include "engine/services/player_prefs.h"
 #include "engine/services/prefs_store.h"
+#include "game/account/player_preference.h"
+#include "game/account/player_profile.h"
 #include "game/common/game.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
@@ -37,6 +39,8 @@ class HudTest : public testsupport::UiTest {
                            [] { engine::GameObject::Create("IntroStandIn"); });
     engine().RegisterScene(GameManager::firstSceneName,
                            [] { engine::GameObject::Create("BootStandIn"); });
+    // As the boot scene does: first-launch preferences (sound on, the wallet's first coins).
+    engine::GameObject::Create("PlayerPreference")->AddComponent<PlayerPreference>();
     game = BuildGameScene();
     hud = BuildGameSceneHUD(game);
   }
