@@ -24,6 +24,7 @@ void FrameSocket::Start(FrameHandler on_frame, CloseHandler on_close, OversizeHa
   on_oversize_ = std::move(on_oversize);
   std::error_code ignored;
   socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+  socket_.non_blocking(true, ignored);
   ReadSome();
 }
 
@@ -92,38 +93,69 @@ void FrameSocket::StartWriteLocked() {
 }
 
 void FrameSocket::WriteBatch() {
-  if (closed_) return;
-  {
-    std::lock_guard lock(mutex_);
-    in_flight_.swap(queued_);
-    queued_bytes_ = 0;
-    if (in_flight_.empty()) {
-      writing_ = false;
-      if (close_when_drained_) {
-        std::error_code ignored;
-        socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
-        asio::post(executor_, [self = shared_from_this()] {
-          self->CloseNow(CloseReason::kLocal, "closed after the last frame");
-        });
-      }
-      return;
-    }
+  while (!closed_) {
+    if (buffers_.empty() && !TakeQueued()) return;
+    if (!WriteNow()) return;
   }
-  buffers_.clear();
+}
+
+bool FrameSocket::TakeQueued() {
+  in_flight_.clear();
+  std::lock_guard lock(mutex_);
+  in_flight_.swap(queued_);
+  queued_bytes_ = 0;
+  if (in_flight_.empty()) {
+    writing_ = false;
+    if (close_when_drained_) {
+      std::error_code ignored;
+      socket_.shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+      asio::post(executor_, [self = shared_from_this()] {
+        self->CloseNow(CloseReason::kLocal, "closed after the last frame");
+      });
+    }
+    return false;
+  }
   for (const auto& frame : in_flight_) buffers_.emplace_back(asio::buffer(*frame));
-  asio::async_write(socket_, buffers_,
-                    [self = shared_from_this()](const std::error_code& error, std::size_t size) {
-                      self->in_flight_.clear();
-                      if (self->closed_) return;
-                      if (error) {
-                        self->CloseNow(CloseReason::kNetworkError, error.message());
-                        return;
-                      }
-                      if (self->counters_) {
-                        self->counters_->bytes_out.fetch_add(size, std::memory_order_relaxed);
-                      }
-                      self->WriteBatch();
-                    });
+  return true;
+}
+
+bool FrameSocket::WriteNow() {
+  // The socket is non-blocking: whatever the kernel takes is written at once, which is usually
+  // all of it, and only a full kernel buffer makes us wait. Most batches thus cost one send and
+  // no round trip through the reactor.
+  while (!buffers_.empty()) {
+    std::error_code error;
+    const std::size_t written = socket_.write_some(buffers_, error);
+    if (error == asio::error::would_block || error == asio::error::try_again) {
+      socket_.async_wait(asio::socket_base::wait_write,
+                         [self = shared_from_this()](const std::error_code& wait_error) {
+                           if (self->closed_) return;
+                           if (wait_error) {
+                             self->CloseNow(CloseReason::kNetworkError, wait_error.message());
+                             return;
+                           }
+                           self->WriteBatch();
+                         });
+      return false;
+    }
+    if (error) {
+      CloseNow(CloseReason::kNetworkError, error.message());
+      return false;
+    }
+    if (counters_) counters_->bytes_out.fetch_add(written, std::memory_order_relaxed);
+    DropWritten(written);
+  }
+  return true;
+}
+
+void FrameSocket::DropWritten(std::size_t bytes) {
+  auto first_left = buffers_.begin();
+  while (first_left != buffers_.end() && bytes >= first_left->size()) {
+    bytes -= first_left->size();
+    ++first_left;
+  }
+  if (first_left != buffers_.end()) *first_left += bytes;
+  buffers_.erase(buffers_.begin(), first_left);
 }
 
 void FrameSocket::CloseAfterSending(Frame last) {

@@ -72,7 +72,15 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
  private:
   void ReadSome();
   void StartWriteLocked();  // with mutex_ held, writing_ false
+  // Writes the batch in flight, then whatever was queued meanwhile, until the queue is empty
+  // or the kernel's buffer is full.
   void WriteBatch();
+  // Moves the queued frames in flight; false (and writing_ cleared) when there are none.
+  bool TakeQueued();
+  // Writes buffers_ while the kernel takes it; false when it waits for room or has closed.
+  bool WriteNow();
+  // Forgets the first `bytes` of buffers_, which the kernel has taken.
+  void DropWritten(std::size_t bytes);
   void CloseNow(CloseReason reason, std::string detail);
 
   asio::any_io_executor executor_;
@@ -93,7 +101,7 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
   bool writing_ = false;
   bool close_when_drained_ = false;
 
-  // Executor only: the batch being written.
+  // Executor only: the batch being written and the part of it not yet taken by the kernel.
   std::vector<Frame> in_flight_;
   std::vector<asio::const_buffer> buffers_;
 };
