@@ -13,6 +13,7 @@
 #include "game/ui/dialog_box.h"
 #include "game/ui/game_scene_ui_controller.h"
 #include "game/ui/keyboard_play.h"
+#include "game/ui/ui_button.h"
 
 namespace bluff {
 namespace {
@@ -239,6 +240,21 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   if (ended) {
     tour.Wait(1.5);
     tour.Shot("result_screen.png");
+    // The way on leads back to a new table choice.
+    engine::GameObject* next = engine::GameObject::Find("ContinueButton");
+    if (auto* button = next ? next->GetComponent<MarloUiFramework::UIButton>() : nullptr)
+      button->onButtonPress.Invoke();
+    // (The new table may take the old one's address: the scene change is what tells them apart.)
+    const bool left =
+        tour.WaitFor([&] { return engine.IsSceneLoaded(std::string(Game::IntroScene)); }, 2);
+    if (!left || !tour.WaitFor(
+                     [&] {
+                       GameManager* again = tour.game();
+                       return again && Tour::Shown(again->mTableSelection);
+                     },
+                     6))
+      tour.Miss(std::string("the table choice after the result (continue button ") +
+                (next ? "found" : "missing") + ", scene " + engine.activeScene()->name() + ")");
   } else {
     tour.Miss("the result screen");
   }
