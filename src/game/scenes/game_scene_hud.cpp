@@ -80,6 +80,55 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
   }
 };
 
+// The digit of each of the first ten cards of the hand, over its visible edge, while the keys can
+// pick them.
+class KeyHints : public engine::Behaviour {
+ public:
+  static constexpr int kHints = 10;
+  engine::WeakRef<GameManager> game;
+  std::function<bool()> blocked;
+  std::vector<GameObject*> badges;
+
+ protected:
+  void LateUpdate() override {
+    GameManager* table = game.get();
+    const bool show = table && !(blocked && blocked()) && table->isLocalTurn &&
+                      Visible(table->mLocalActionButtons) && !Visible(table->mBluffWindow) &&
+                      !Visible(table->mOpenWindow);
+    const size_t cards = table && table->mPlayer1Hand ? table->mPlayer1Hand->childCount() : 0;
+    for (size_t i = 0; i < badges.size(); ++i) {
+      const bool shown = show && i < cards;
+      badges[i]->SetActive(shown);
+      if (!shown) continue;
+      const engine::Rect card = table->mPlayer1Hand->GetChild(i)->transform().WorldRect();
+      badges[i]->transform().SetWorldPosition({card.x + 16, card.y + card.h + 14});
+    }
+  }
+
+ private:
+  static bool Visible(const GameObject* o) { return o && o->activeInHierarchy(); }
+};
+
+void BuildKeyHints(GameObject* parent, GameManager& game, std::function<bool()> blocked) {
+  GameObject* root = MakeStretched(parent, "KeyHints");
+  auto* hints = root->AddComponent<KeyHints>();
+  hints->game = &game;
+  hints->blocked = std::move(blocked);
+  for (int i = 0; i < KeyHints::kHints; ++i) {
+    GameObject* badge = MakeRect(root, "Hint" + std::to_string(i + 1), {0, 0}, {30, 24});
+    auto* back = badge->AddComponent<engine::Image>();
+    back->sprite = "UI/hand_count_badge";
+    back->raycastTarget = false;
+    auto* digit = MakeRect(badge, "Digit", {0, 0}, {30, 24})->AddComponent<engine::Text>();
+    digit->text = std::to_string((i + 1) % 10);
+    digit->fontSize = 15;
+    digit->fontStyle = engine::FontStyle::Bold;
+    digit->raycastTarget = false;
+    badge->SetActive(false);
+    hints->badges.push_back(badge);
+  }
+}
+
 std::vector<engine::Button*> ButtonsUnder(GameObject* parent) {
   std::vector<engine::Button*> buttons;
   if (!parent) return buttons;
@@ -211,7 +260,10 @@ GameSceneHUD BuildGameSceneHUD(GameManager* game) {
            controller->IsAnyWindowOpen() || controller->gamePaused() ||
            Game::uiScreen() != UIScreens::GameplayScreen;
   };
-  if (game) WireTable(hud, *game, loading);
+  if (game) {
+    WireTable(hud, *game, loading);
+    BuildKeyHints(hud.canvas->FindChild("GameplayScreen"), *game, hud.keyboard->blocked);
+  }
   controllerObject->SetActive(true);
   return hud;
 }

@@ -119,3 +119,29 @@ TEST_F(KeyboardPlayTest, KeysDoNothingWhilePausedButF1StillShowsTheKeys) {
 
 }  // namespace
 }  // namespace bluff::testing
+
+namespace bluff::testing {
+namespace {
+
+TEST_F(KeyboardPlayTest, TheDigitsShowOverTheCardsTheyPickOnlyOnTheBareTable) {
+  UntilLocalTurn();
+  Frame();
+  auto hintsShown = [&] {
+    int shown = 0;
+    for (int i = 1; i <= 10; ++i)
+      shown += Shown("GameplayScreen/KeyHints/Hint" + std::to_string(i));
+    return shown;
+  };
+  const int cards = static_cast<int>(game->mPlayer1Hand->childCount());
+  EXPECT_EQ(hintsShown(), std::min(cards, 10));
+  const engine::Rect first = game->mPlayer1Hand->GetChild(0)->transform().WorldRect();
+  const engine::Vec2 hint =
+      hud.canvas->FindChild("GameplayScreen/KeyHints/Hint1")->transform().WorldPosition();
+  EXPECT_TRUE(hint.x >= first.x && hint.x <= first.x + 56) << "over the first card's visible edge";
+  controller().TogglePauseScreen();
+  Advance(1);
+  EXPECT_EQ(hintsShown(), 0);
+}
+
+}  // namespace
+}  // namespace bluff::testing
