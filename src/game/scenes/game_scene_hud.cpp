@@ -170,6 +170,7 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
 void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
   GameSceneUIController& controller = *hud.controller;
   engine::WeakRef<GameManager> table(&game);
+  GameManager::isGameScreen = false;  // a new scene: the last match's table is gone
   // The back and coins buttons come with the match (and go with its result).
   game.mBackButton = controller.mBackButton;
   controller.mBackButton->SetActive(false);
