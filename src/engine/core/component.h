@@ -2,7 +2,8 @@
 // Components attach to a GameObject. Behaviours add the lifecycle, in this order:
 // Awake (once, the first time the object is active), OnEnable, Start (before the first Update),
 // Update, LateUpdate, OnDisable, OnDestroy. Deactivating an object disables its behaviours and
-// stops their routines; destroying it also cancels their delayed calls and the tweens aimed at them.
+// stops their routines; destroying it also cancels their delayed calls and the tweens aimed at
+// them.
 #include <functional>
 #include <string>
 
@@ -16,22 +17,36 @@ class GameObject;
 class RectTransform;
 class Engine;
 
+// Kinds the engine's per-frame loops look for. A bit test there instead of a dynamic_cast per
+// component per frame; each class sets its bit once, in its constructor.
+enum ComponentKind : unsigned {
+  kBehaviourKind = 1u << 0,
+  kGraphicKind = 1u << 1,
+  kMaskKind = 1u << 2,
+  kCanvasGroupKind = 1u << 3,
+};
+
 class Component : public Object {
  public:
   GameObject* gameObject() const { return game_object_; }
+  bool Is(ComponentKind kind) const { return (kinds_ & kind) != 0; }
+  unsigned kinds() const { return kinds_; }
   RectTransform& transform() const;
   template <class T>
   T* GetComponent() const;
 
  protected:
+  void AddKind(ComponentKind kind) { kinds_ |= kind; }
   GameObject* game_object_ = nullptr;
 
  private:
   friend class GameObject;
+  unsigned kinds_ = 0;
 };
 
 class Behaviour : public Component {
  public:
+  Behaviour() { AddKind(kBehaviourKind); }
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
   bool isActiveAndEnabled() const;

@@ -187,8 +187,9 @@ void Engine::FlushDestroyed() {
     for (auto& ref : components) {
       Component* c = ref.get();
       if (!c) continue;
-      auto& list = c->gameObject()->components_;
-      std::erase_if(list, [c](auto& p) { return p.get() == c; });
+      GameObject* owner = c->gameObject();
+      std::erase_if(owner->components_, [c](auto& p) { return p.get() == c; });
+      owner->RecountKinds();
     }
   }
   if (null_behaviours_ > 64 && null_behaviours_ * 2 > behaviours_.size()) {

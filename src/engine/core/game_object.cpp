@@ -41,7 +41,9 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->game_object_ = this;
   components_.push_back(std::move(component));
-  if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+  carried_kinds_ |= raw->kinds();
+  if (raw->Is(kBehaviourKind)) {
+    auto* b = static_cast<Behaviour*>(raw);
     Engine& engine = Engine::Get();
     engine.Register(b);
     Engine::BusyScope busy(engine);
@@ -50,8 +52,12 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
 }
 
 bool GameObject::IsGone(const Component* c) {
-  auto* b = dynamic_cast<const Behaviour*>(c);
-  return b && b->destroyed_;
+  return c->Is(kBehaviourKind) && static_cast<const Behaviour*>(c)->destroyed_;
+}
+
+void GameObject::RecountKinds() {
+  carried_kinds_ = 0;
+  for (auto& c : components_) carried_kinds_ |= c->kinds();
 }
 
 void GameObject::SetActive(bool active) {
@@ -66,8 +72,9 @@ void GameObject::UpdateActiveInHierarchy(bool parent_active) {
   active_in_hierarchy_ = now;
   // Indices, not iterators: callbacks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
-    auto* b = dynamic_cast<Behaviour*>(components_[i].get());
-    if (!b || b->destroyed_) continue;
+    if (!components_[i]->Is(kBehaviourKind)) continue;
+    auto* b = static_cast<Behaviour*>(components_[i].get());
+    if (b->destroyed_) continue;
     if (now && !pending_destroy_)
       b->Activate();
     else if (!now)
@@ -89,7 +96,7 @@ void GameObject::Destroy(GameObject* object) {
 void GameObject::Destroy(Component* component) {
   if (!component) return;
   Engine& engine = Engine::Get();
-  if (auto* b = dynamic_cast<Behaviour*>(component)) b->Teardown();
+  if (component->Is(kBehaviourKind)) static_cast<Behaviour*>(component)->Teardown();
   engine.QueueDestroy(component);
   if (engine.CanDestroyNow()) engine.FlushDestroyed();
 }
@@ -109,7 +116,8 @@ void GameObject::MarkDestroyed() {
 void GameObject::TeardownSubtree() {
   if (torn_down_) return;
   for (size_t i = 0; i < components_.size(); ++i)
-    if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) b->Teardown();
+    if (components_[i]->Is(kBehaviourKind))
+      static_cast<Behaviour*>(components_[i].get())->Teardown();
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->TeardownSubtree();
   torn_down_ = true;
   active_in_hierarchy_ = false;

@@ -89,6 +89,9 @@ class GameObject : public Object {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Whether some component here may be of this kind (never false when one is), so that loops
+  // over the tree can pass objects by.
+  bool MayCarry(ComponentKind kind) const { return (carried_kinds_ & kind) != 0; }
 
  private:
   friend class Scene;
@@ -115,6 +118,9 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The union of the kinds of components_: grown on Attach, recomputed when one is removed.
+  unsigned carried_kinds_ = 0;
+  void RecountKinds();
 };
 
 template <class T>

@@ -12,9 +12,11 @@ template <class Visit>
 void ForEachGroup(const GameObject& object, Visit visit) {
   for (const GameObject* o = &object; o; o = o->parent()) {
     bool stop = false;
-    for (auto& c : o->components()) {
-      auto* group = dynamic_cast<const CanvasGroup*>(c.get());
-      if (!group || !group->enabled()) continue;
+    for (size_t i = 0; o->MayCarry(kCanvasGroupKind) && i < o->components().size(); ++i) {
+      const Component* c = o->components()[i].get();
+      if (!c->Is(kCanvasGroupKind)) continue;
+      auto* group = static_cast<const CanvasGroup*>(c);
+      if (!group->enabled()) continue;
       if (!visit(*group)) return;
       stop = stop || group->ignoreParentGroups;
     }

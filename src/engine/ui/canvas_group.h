@@ -10,6 +10,7 @@ class GameObject;
 
 class CanvasGroup : public Behaviour {
  public:
+  CanvasGroup() { AddKind(kCanvasGroupKind); }
   float alpha = 1;
   bool interactable = true;
   bool blocksRaycasts = true;

@@ -15,9 +15,11 @@ namespace {
 void Visit(GameObject& object, std::optional<Rect> clip, const GraphicVisitor& visit) {
   if (!object.activeInHierarchy() || object.pendingDestroy()) return;
   // Indices: a visitor may add components (a renderer caching glyphs, say).
-  for (size_t i = 0; i < object.components().size(); ++i) {
-    auto* graphic = dynamic_cast<Graphic*>(object.components()[i].get());
-    if (graphic && graphic->isActiveAndEnabled()) visit(*graphic, clip);
+  for (size_t i = 0; object.MayCarry(kGraphicKind) && i < object.components().size(); ++i) {
+    Component* c = object.components()[i].get();
+    if (!c->Is(kGraphicKind)) continue;
+    auto* graphic = static_cast<Graphic*>(c);
+    if (graphic->isActiveAndEnabled()) visit(*graphic, clip);
   }
   if (ActiveMask(object)) {
     const Rect own = object.transform().WorldRect();

@@ -16,8 +16,7 @@ namespace {
 thread_local EventSystem* current_event_system = nullptr;
 
 bool Live(const Component* c) {
-  auto* b = dynamic_cast<const Behaviour*>(c);
-  return b && b->isActiveAndEnabled();
+  return c->Is(kBehaviourKind) && static_cast<const Behaviour*>(c)->isActiveAndEnabled();
 }
 
 // A control that is not interactable takes no new events.
@@ -31,7 +30,7 @@ std::vector<WeakRef<Component>> HandlersOn(const GameObject* object) {
   std::vector<WeakRef<Component>> out;
   if (!object) return out;
   for (auto& c : object->components())
-    if (dynamic_cast<Handler*>(c.get()) && Live(c.get())) out.emplace_back(c.get());
+    if (Live(c.get()) && dynamic_cast<Handler*>(c.get())) out.emplace_back(c.get());
   return out;
 }
 

@@ -8,6 +8,7 @@ namespace engine {
 
 class Graphic : public Behaviour {
  public:
+  Graphic() { AddKind(kGraphicKind); }
   Color color = Color::White();
   bool raycastTarget = true;
 

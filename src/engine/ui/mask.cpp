@@ -6,9 +6,12 @@
 namespace engine {
 
 const Mask* ActiveMask(const GameObject& object) {
-  for (auto& c : object.components())
-    if (auto* mask = dynamic_cast<const Mask*>(c.get()); mask && mask->isActiveAndEnabled())
-      return mask;
+  if (!object.MayCarry(kMaskKind)) return nullptr;
+  for (auto& c : object.components()) {
+    if (!c->Is(kMaskKind)) continue;
+    auto* mask = static_cast<const Mask*>(c.get());
+    if (mask->isActiveAndEnabled()) return mask;
+  }
   return nullptr;
 }
 

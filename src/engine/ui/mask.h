@@ -11,6 +11,7 @@ class Graphic;
 
 class Mask : public Behaviour {
  public:
+  Mask() { AddKind(kMaskKind); }
   bool showMaskGraphic = true;
 };
 
