@@ -1,7 +1,8 @@
 // The game in its window, measured: a four-seat offline match drawn by SDL's software renderer
 // with vsync off, the local seat played by pressing its buttons. Prints the median and p99 frame
 // time, CPU per frame, the time from start to the first drawn frame and the peak resident memory.
-//   game_window_bench [FRAMES]      (SDL_VIDEODRIVER=offscreen when there is no display)
+//   game_window_bench [FRAMES] [--no-hud]   (SDL_VIDEODRIVER=offscreen when there is no display)
+// --no-hud draws the table alone, to tell the HUD's share of a frame.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -65,6 +66,7 @@ void PlayLocalSeat(bluff::GameManager& game, long long frame) {
 int main(int argc, char** argv) {
   const auto started = Clock::now();
   const long long frames = argc > 1 ? std::atoll(argv[1]) : 3000;
+  const bool with_hud = !(argc > 2 && std::string(argv[2]) == "--no-hud");
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
   setenv("SDL_AUDIODRIVER", "dummy", 0);
 
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
     bluff::RegisterGameScene(engine);
     bluff::RegisterGameSceneHUD(engine);
     engine.LoadSceneNow(bluff::kGameSceneName);
-    engine.LoadSceneNow(bluff::kGameSceneHUDName, engine::LoadSceneMode::Additive);
+    if (with_hud) engine.LoadSceneNow(bluff::kGameSceneHUDName, engine::LoadSceneMode::Additive);
     app.Attach(engine, events);
     long long matches = 0;
     for (long long f = 0; f < frames; ++f) {
@@ -107,16 +109,16 @@ int main(int argc, char** argv) {
       if (Shown(game->mResultScreen)) {  // the next match
         ++matches;
         engine.LoadScene(bluff::kGameSceneName);
-        engine.LoadScene(bluff::kGameSceneHUDName, engine::LoadSceneMode::Additive);
+        if (with_hud) engine.LoadScene(bluff::kGameSceneHUDName, engine::LoadSceneMode::Additive);
         continue;
       }
       PlayLocalSeat(*game, f);
     }
     app.Detach(engine);
     std::printf(
-        "game_window: %lld frames of a four-seat offline match, software renderer, "
+        "game_window: %lld frames of a four-seat offline match%s, software renderer, "
         "1280x720, %lld matches finished\n",
-        frames, matches);
+        frames, with_hud ? " with its HUD" : " (the table alone)", matches);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "game_window: %s\n", e.what());
     return 1;
