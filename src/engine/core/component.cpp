@@ -54,6 +54,14 @@ void Behaviour::Deactivate() {
   engine().routines().StopOwner(this);
 }
 
+void Behaviour::Update() {
+  if (Engine* e = Engine::Current()) e->updating_.Remove(this);
+}
+
+void Behaviour::LateUpdate() {
+  if (Engine* e = Engine::Current()) e->late_updating_.Remove(this);
+}
+
 void Behaviour::RunStart() {
   started_ = true;
   Start();

@@ -4,6 +4,7 @@
 // Update, LateUpdate, OnDisable, OnDestroy. Deactivating an object disables its behaviours and
 // stops their routines; destroying it also cancels their delayed calls and the tweens aimed at
 // them.
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -70,14 +71,18 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The base versions do nothing and take the behaviour off the engine's per-frame list, so a
+  // behaviour that has no Update (or LateUpdate) of its own costs nothing per frame. An
+  // override must therefore not call them.
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
   friend class GameObject;
   friend class Engine;
+  friend class BehaviourList;
   void Activate();    // the object became active in the hierarchy
   void Deactivate();  // it stopped being so
   void RunStart();
@@ -88,7 +93,7 @@ class Behaviour : public Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable called without a matching OnDisable
   bool destroyed_ = false;
-  size_t registry_index_ = 0;
+  size_t list_slots_[4] = {};  // the slot on each of the engine's behaviour lists
 };
 
 }  // namespace engine

@@ -123,15 +123,12 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::Register(Behaviour* b) {
-  b->registry_index_ = behaviours_.size();
-  behaviours_.push_back(b);
+  for (BehaviourList* list : {&behaviours_, &starting_, &updating_, &late_updating_}) list->Add(b);
 }
 
 void Engine::Unregister(Behaviour* b) {
-  if (b->registry_index_ < behaviours_.size() && behaviours_[b->registry_index_] == b) {
-    behaviours_[b->registry_index_] = nullptr;
-    ++null_behaviours_;
-  }
+  for (BehaviourList* list : {&behaviours_, &starting_, &updating_, &late_updating_})
+    list->Remove(b);
 }
 
 bool Engine::IsFindable(const Behaviour* b) {
@@ -139,24 +136,30 @@ bool Engine::IsFindable(const Behaviour* b) {
 }
 
 size_t Engine::behaviourCount() const {
-  return behaviours_.size() - null_behaviours_;
+  return behaviours_.size();
 }
 
 void Engine::RunBehaviours(bool late) {
-  const size_t count = behaviours_.size();  // behaviours added meanwhile wait for the next frame
+  // Behaviours added meanwhile wait for the next frame: each loop stops at the list's size
+  // when this pass began (lists only grow at the end while a pass runs).
   if (!late) {
-    for (size_t i = 0; i < count; ++i) {
-      Behaviour* b = behaviours_[i];
-      if (b && !b->started_ && b->isActiveAndEnabled()) b->RunStart();
+    const size_t starting = starting_.slots(), updating = updating_.slots();
+    for (size_t i = 0; i < starting; ++i) {
+      Behaviour* b = starting_.at(i);
+      if (!b || !b->isActiveAndEnabled()) continue;
+      starting_.Remove(b);
+      b->RunStart();
     }
+    for (size_t i = 0; i < updating; ++i) {
+      Behaviour* b = updating_.at(i);
+      if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+    }
+    return;
   }
-  for (size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->started_ || !b->isActiveAndEnabled()) continue;
-    if (late)
-      b->LateUpdate();
-    else
-      b->Update();
+  const size_t late_updating = late_updating_.slots();
+  for (size_t i = 0; i < late_updating; ++i) {
+    Behaviour* b = late_updating_.at(i);
+    if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
   }
 }
 
@@ -192,11 +195,8 @@ void Engine::FlushDestroyed() {
       owner->RecountKinds();
     }
   }
-  if (null_behaviours_ > 64 && null_behaviours_ * 2 > behaviours_.size()) {
-    std::erase(behaviours_, nullptr);
-    for (size_t i = 0; i < behaviours_.size(); ++i) behaviours_[i]->registry_index_ = i;
-    null_behaviours_ = 0;
-  }
+  for (BehaviourList* list : {&behaviours_, &starting_, &updating_, &late_updating_})
+    list->Compact();
 }
 
 void Engine::Frame(float dt) {

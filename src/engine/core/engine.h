@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/behaviour_list.h"
 #include "engine/core/invoke_scheduler.h"
 #include "engine/core/main_thread_queue.h"
 #include "engine/core/object.h"
@@ -102,14 +103,14 @@ class Engine {
 
   template <class T>
   T* FindObjectOfType() const {
-    for (Behaviour* b : behaviours_)
+    for (Behaviour* b : behaviours_.items())
       if (auto* t = dynamic_cast<T*>(b); t && IsFindable(b)) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
-    for (Behaviour* b : behaviours_)
+    for (Behaviour* b : behaviours_.items())
       if (auto* t = dynamic_cast<T*>(b); t && IsFindable(b)) out.push_back(t);
     return out;
   }
@@ -148,8 +149,14 @@ class Engine {
   };
   std::vector<PendingLoad> pending_loads_;
 
-  std::vector<Behaviour*> behaviours_;
-  size_t null_behaviours_ = 0;
+  // Every live behaviour, in registration order, and the subsets the frame loop walks (same
+  // order): not yet started; not known to lack an Update; not known to lack a LateUpdate.
+  // A behaviour leaves them all when destroyed, `starting_` when it starts, and the other two
+  // the first time its Update or LateUpdate turns out to be the base one.
+  BehaviourList behaviours_{0};
+  BehaviourList starting_{1};
+  BehaviourList updating_{2};
+  BehaviourList late_updating_{3};
   std::vector<WeakRef<GameObject>> destroy_objects_;
   std::vector<WeakRef<Component>> destroy_components_;
 
