@@ -7,8 +7,12 @@
 namespace engine {
 
 void BehaviourList::Add(Behaviour* b) {
-  b->list_slots_[role_] = items_.size();
-  items_.push_back(b);
+  const auto at = std::upper_bound(serials_.begin(), serials_.end(), b->serial_);
+  const size_t slot = static_cast<size_t>(at - serials_.begin());
+  serials_.insert(at, b->serial_);
+  items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(slot), b);
+  for (size_t i = slot; i < items_.size(); ++i)
+    if (items_[i]) items_[i]->list_slots_[role_] = i;
 }
 
 void BehaviourList::Remove(Behaviour* b) {
@@ -22,7 +26,11 @@ void BehaviourList::Remove(Behaviour* b) {
 void BehaviourList::Compact() {
   if (removed_ <= 64 || removed_ * 2 <= items_.size()) return;
   std::erase(items_, nullptr);
-  for (size_t i = 0; i < items_.size(); ++i) items_[i]->list_slots_[role_] = i;
+  serials_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    items_[i]->list_slots_[role_] = i;
+    serials_.push_back(items_[i]->serial_);
+  }
   removed_ = 0;
 }
 

@@ -12,6 +12,7 @@ class Behaviour;
 class BehaviourList {
  public:
   explicit BehaviourList(size_t role) : role_(role) {}
+  // Adds in registration order (by the behaviour's serial); cheap when it comes last.
   void Add(Behaviour* b);
   void Remove(Behaviour* b);
   // Closes the gaps once they outnumber the entries; never while a loop runs over the list.
@@ -25,6 +26,7 @@ class BehaviourList {
  private:
   size_t role_;
   std::vector<Behaviour*> items_;
+  std::vector<unsigned long long> serials_;  // of items_, kept for removed slots too
   size_t removed_ = 0;
 };
 

@@ -93,7 +93,9 @@ class Behaviour : public Component {
   bool started_ = false;
   bool live_ = false;  // OnEnable called without a matching OnDisable
   bool destroyed_ = false;
-  size_t list_slots_[4] = {};  // the slot on each of the engine's behaviour lists
+  size_t list_slots_[4] = {};
+  unsigned long long serial_ =
+      0;  // registration order  // the slot on each of the engine's behaviour lists
 };
 
 }  // namespace engine

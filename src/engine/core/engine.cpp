@@ -123,7 +123,9 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 }
 
 void Engine::Register(Behaviour* b) {
-  for (BehaviourList* list : {&behaviours_, &starting_, &updating_, &late_updating_}) list->Add(b);
+  b->serial_ = ++next_serial_;
+  behaviours_.Add(b);
+  starting_.Add(b);
 }
 
 void Engine::Unregister(Behaviour* b) {
@@ -143,23 +145,27 @@ void Engine::RunBehaviours(bool late) {
   // Behaviours added meanwhile wait for the next frame: each loop stops at the list's size
   // when this pass began (lists only grow at the end while a pass runs).
   if (!late) {
-    const size_t starting = starting_.slots(), updating = updating_.slots();
+    const size_t starting = starting_.slots();
     for (size_t i = 0; i < starting; ++i) {
       Behaviour* b = starting_.at(i);
       if (!b || !b->isActiveAndEnabled()) continue;
       starting_.Remove(b);
+      updating_.Add(b);
+      late_updating_.Add(b);
       b->RunStart();
     }
+    // Only starts add to this list; none happen from here to the end of the pass.
+    const size_t updating = updating_.slots();
     for (size_t i = 0; i < updating; ++i) {
       Behaviour* b = updating_.at(i);
-      if (b && b->started_ && b->isActiveAndEnabled()) b->Update();
+      if (b && b->isActiveAndEnabled()) b->Update();
     }
     return;
   }
   const size_t late_updating = late_updating_.slots();
   for (size_t i = 0; i < late_updating; ++i) {
     Behaviour* b = late_updating_.at(i);
-    if (b && b->started_ && b->isActiveAndEnabled()) b->LateUpdate();
+    if (b && b->isActiveAndEnabled()) b->LateUpdate();
   }
 }
 

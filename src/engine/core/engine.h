@@ -150,13 +150,14 @@ class Engine {
   std::vector<PendingLoad> pending_loads_;
 
   // Every live behaviour, in registration order, and the subsets the frame loop walks (same
-  // order): not yet started; not known to lack an Update; not known to lack a LateUpdate.
-  // A behaviour leaves them all when destroyed, `starting_` when it starts, and the other two
-  // the first time its Update or LateUpdate turns out to be the base one.
+  // order): not yet started; started and not known to lack an Update; the same for LateUpdate.
+  // A behaviour leaves them all when destroyed, moves from `starting_` to the other two when it
+  // starts, and leaves those the first time its Update or LateUpdate turns out to be the base one.
   BehaviourList behaviours_{0};
   BehaviourList starting_{1};
   BehaviourList updating_{2};
   BehaviourList late_updating_{3};
+  unsigned long long next_serial_ = 0;
   std::vector<WeakRef<GameObject>> destroy_objects_;
   std::vector<WeakRef<Component>> destroy_components_;
 
