@@ -22,6 +22,8 @@ bool Behaviour::isActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;
+  if (enabled)
+    if (Engine* e = Engine::Current()) e->NoteMayStart();
   if (!awoken_ || destroyed_ || !game_object_->activeInHierarchy()) return;
   if (enabled && !live_) {
     live_ = true;

@@ -124,6 +124,7 @@ void Engine::DontDestroyOnLoad(GameObject* object) {
 
 void Engine::Register(Behaviour* b) {
   b->serial_ = ++next_serial_;
+  NoteMayStart();
   behaviours_.Add(b);
   starting_.Add(b);
 }
@@ -145,7 +146,8 @@ void Engine::RunBehaviours(bool late) {
   // Behaviours added meanwhile wait for the next frame: each loop stops at the list's size
   // when this pass began (lists only grow at the end while a pass runs).
   if (!late) {
-    const size_t starting = starting_.slots();
+    const size_t starting = start_pass_needed_ ? starting_.slots() : 0;
+    start_pass_needed_ = false;
     for (size_t i = 0; i < starting; ++i) {
       Behaviour* b = starting_.at(i);
       if (!b || !b->isActiveAndEnabled()) continue;

@@ -158,6 +158,11 @@ class Engine {
   BehaviourList updating_{2};
   BehaviourList late_updating_{3};
   unsigned long long next_serial_ = 0;
+  // Whether some behaviour may have become startable since the last Start pass: set when one
+  // registers, is enabled or its object becomes active (the only ways isActiveAndEnabled turns
+  // true), cleared as a pass begins. Spares the pass over behaviours that stay inactive.
+  bool start_pass_needed_ = false;
+  void NoteMayStart() { start_pass_needed_ = true; }
   std::vector<WeakRef<GameObject>> destroy_objects_;
   std::vector<WeakRef<Component>> destroy_components_;
 

@@ -70,6 +70,7 @@ void GameObject::UpdateActiveInHierarchy(bool parent_active) {
   const bool now = parent_active && active_self_;
   if (now == active_in_hierarchy_ || torn_down_) return;
   active_in_hierarchy_ = now;
+  if (now) Engine::Get().NoteMayStart();
   // Indices, not iterators: callbacks may add components or children.
   for (size_t i = 0; i < components_.size(); ++i) {
     if (!components_[i]->Is(kBehaviourKind)) continue;
