@@ -125,6 +125,40 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
   EXPECT_THAT(log, ElementsAre("n.Awake", "n.OnEnable", "n.Start", "n.Update", "n.LateUpdate"));
 }
 
+TEST_F(LifecycleTest, UpdateOrderIsRegistrationOrderWhateverTheOrderOfActivation) {
+  auto* early = GameObject::Create("early");
+  early->SetActive(false);
+  early->AddComponent<Probe>(log, "early");
+  GameObject::Create("late")->AddComponent<Probe>(log, "late");
+  Frame();
+  early->SetActive(true);
+  log.clear();
+  Frame();
+  EXPECT_THAT(log, ElementsAre("early.Start", "early.Update", "late.Update", "early.LateUpdate",
+                               "late.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, BehaviourWithoutItsOwnUpdateStillGetsLateUpdate) {
+  struct LateOnly : engine::Behaviour {
+    Log* log = nullptr;
+    void LateUpdate() override { log->push_back("late"); }
+  };
+  GameObject::Create("l")->AddComponent<LateOnly>()->log = &log;
+  Frames(3);
+  EXPECT_THAT(log, ElementsAre("late", "late", "late"));
+}
+
+TEST_F(LifecycleTest, ReEnabledBehaviourResumesUpdatesWithoutASecondStart) {
+  auto* p = GameObject::Create("a")->AddComponent<Probe>(log, "a");
+  Frame();
+  p->gameObject()->SetActive(false);
+  Frame();
+  p->gameObject()->SetActive(true);
+  log.clear();
+  Frame();
+  EXPECT_THAT(log, ElementsAre("a.Update", "a.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, FindObjectOfTypeSeesOnlyActiveEnabledBehaviours) {
   auto* a = GameObject::Create("a");
   auto* p = a->AddComponent<Probe>(log, "a");
