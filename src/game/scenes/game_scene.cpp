@@ -1,4 +1,5 @@
 #include "game/scenes/game_scene.h"
+#include "game/scenes/scene_nodes.h"
 
 #include <string>
 
@@ -11,6 +12,12 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using scene::Label;
+using scene::Node;
+using scene::Picture;
+
+// Dark text for labels on the cream window paper.
+constexpr engine::Color kInkOnPaper = engine::Color::Hex(0x3b2a1e);
 
 // Where the seats sit on the design canvas (origin at the centre, y up): the local seat at the
 // bottom left, then the left, top and right places of the table.
@@ -26,31 +33,6 @@ constexpr SeatPlace kSeatPlaces[4] = {
     {"Seat3", {0, 274, 0}, {150, 190, 0}, {70, 40, 0}},
     {"Seat4", {510, 60, 0}, {300, 150, 0}, {-70, 40, 0}},
 };
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec3 at, Vec2 size) {
-  GameObject* node = GameObject::Create(name, parent);
-  node->transform().localPosition = at;
-  node->transform().sizeDelta = size;
-  return node;
-}
-
-// A picture that lets taps through (decoration); buttons and backdrops take them.
-engine::Image* Picture(const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
-                       const std::string& sprite) {
-  auto* image = Node(name, parent, at, size)->AddComponent<engine::Image>();
-  image->sprite = sprite;
-  image->raycastTarget = false;
-  return image;
-}
-
-engine::Text* Label(const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
-                    const std::string& text, int fontSize = 24) {
-  auto* label = Node(name, parent, at, size)->AddComponent<engine::Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->raycastTarget = false;
-  return label;
-}
 
 engine::Button* Button(const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
                        const std::string& sprite, const std::string& text) {
@@ -152,8 +134,10 @@ void BuildCallWindow(GameManager* game, GameObject* root) {
   game->mOpenWindowDialog = dialog;
   game->mBlufferPicture = Picture("BlufferPicture", dialog, {-340, 150, 0}, {96, 96}, "");
   game->mBlufferName = Label("BlufferName", dialog, {-340, 85, 0}, {200, 30}, "", 20);
+  game->mBlufferName->color = kInkOnPaper;
   game->mCallerPicture = Picture("CallerPicture", dialog, {340, 150, 0}, {96, 96}, "");
   game->mCallerName = Label("CallerName", dialog, {340, 85, 0}, {200, 30}, "", 20);
+  game->mCallerName->color = kInkOnPaper;
   Picture("InfoLine", dialog, {0, 150, 0}, {400, 56}, "UI/text_line_bg");
   game->mBluffInfoLabel = Label("InfoLabel", dialog, {0, 150, 0}, {390, 50}, "", 20);
   GameObject* slots = Node("Slots", dialog, {0, -20, 0}, {680, 130});
@@ -199,6 +183,11 @@ void BuildResultScreen(GameManager* game, GameObject* root) {
   game->mResultScreen = screen;
   engine::Text* header = Label("Header", screen, {-150, 290, 0}, {600, 70}, "", 44);
   header->fontStyle = engine::FontStyle::Bold;
+  // Column headings over the rows' stake, winnings and total.
+  const char* columns[] = {"Stake", "Won", "Total"};
+  for (int c = 0; c < 3; ++c)
+    Label(std::string(columns[c]) + "Heading", screen,
+          {-110.f + 110.f * static_cast<float>(c), 240, 0}, {110, 30}, columns[c], 20);
   for (size_t r = 0; r < game->mResultRows.size(); ++r) {
     GameObject* node = Node("ResultRow" + std::to_string(r + 1), screen,
                             {-150, 180.f - 112.f * static_cast<float>(r), 0}, {640, 100});

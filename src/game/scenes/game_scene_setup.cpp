@@ -1,4 +1,5 @@
 #include "game/scenes/game_scene_setup.h"
+#include "game/scenes/scene_nodes.h"
 
 #include <string>
 
@@ -11,22 +12,8 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
-
-GameObject* Node(const std::string& name, GameObject* parent, Vec3 at, Vec2 size) {
-  GameObject* node = GameObject::Create(name, parent);
-  node->transform().localPosition = at;
-  node->transform().sizeDelta = size;
-  return node;
-}
-
-engine::Text* Label(const std::string& name, GameObject* parent, Vec3 at, Vec2 size,
-                    const std::string& text, int fontSize = 24) {
-  auto* label = Node(name, parent, at, size)->AddComponent<engine::Text>();
-  label->text = text;
-  label->fontSize = fontSize;
-  label->raycastTarget = false;
-  return label;
-}
+using scene::Label;
+using scene::Node;
 
 engine::Button* Button(GameManager* game, const std::string& name, GameObject* parent, Vec3 at,
                        Vec2 size, const std::string& sprite, const std::string& text,
@@ -73,7 +60,7 @@ GameObject* SeatButtons(GameManager* game, GameObject* parent, const std::string
                });
     auto* tick =
         Node("Tick", button->gameObject(), {60, 30, 0}, {40, 40})->AddComponent<engine::Image>();
-    tick->sprite = "UI/tick";
+    tick->sprite = "Icons/icon_tick";
     tick->raycastTarget = false;
     tick->fillMethod = engine::Image::FillMethod::Horizontal;
     tick->gameObject()->SetActive(k == 0);
