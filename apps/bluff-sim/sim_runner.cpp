@@ -72,7 +72,7 @@ std::string FormatText(const RunOptions& options, const RunSummary& s) {
       << options.seed + static_cast<uint64_t>(std::max(0, options.matches - 1)) << ")\n";
   out << "wins per seat:";
   for (size_t p = 0; p < s.winsByPosition.size(); ++p)
-    out << (p == 0 ? " player " : ", computer " + std::to_string(p) + " ") << s.winsByPosition[p];
+    out << (p == 0 ? " player: " : ", computer " + std::to_string(p) + ": ") << s.winsByPosition[p];
   out << '\n';
   char line[256];
   std::snprintf(line, sizeof line,
