@@ -15,6 +15,7 @@
 #include "game/scenes/game_scene_hud.h"
 #include "game/scenes/game_scene_setup.h"
 #include "game/ui/dialog_box.h"
+#include "support/temp_prefs.h"
 #include "support/ui_helpers.h"
 
 namespace bluff::testing {
@@ -22,13 +23,7 @@ namespace bluff::testing {
 class HudTest : public testsupport::UiTest {
  protected:
   explicit HudTest(int seats = 4, int stake = 100, bool chooseInScene = false)
-      : dir_(std::filesystem::temp_directory_path() /
-             ("bluff_hud_" +
-              std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()))),
-        prefs_(dir_ / "prefs.json"),
-        scoped_(&prefs_) {
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
+      : prefs_("bluff_hud") {
     Game::ResetForNewRun();
     GameManager::isGameScreen = false;
     Game::PlayWithBots = true;
@@ -47,8 +42,6 @@ class HudTest : public testsupport::UiTest {
   ~HudTest() override {
     DestroyEngine();
     chooseTableInGameScene = false;
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   GameSceneUIController& controller() { return *hud.controller; }
@@ -78,9 +71,7 @@ class HudTest : public testsupport::UiTest {
 
  private:
   const engine::Engine& engine_ref() const { return const_cast<HudTest*>(this)->engine(); }
-  std::filesystem::path dir_;
-  engine::PrefsStore prefs_;
-  engine::ScopedPrefsStore scoped_;
+  testsupport::TempPrefs prefs_;  // outlives the engine, which the destructor ends first
 };
 
 }  // namespace bluff::testing

@@ -12,26 +12,19 @@
 #include "game/common/game.h"
 #include "game/scenes/game_scene_setup.h"
 #include "support/engine_fixture.h"
+#include "support/temp_prefs.h"
 
 namespace bluff::testing {
 
 class GameSceneTest : public testsupport::EngineTest {
  protected:
-  GameSceneTest()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("bluff_offline_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        prefs_(dir_ / "prefs.json"),
-        scoped_(&prefs_) {
-    std::filesystem::create_directories(dir_);
+  GameSceneTest() : prefs_("bluff_offline") {
     Game::ResetForNewRun();
     events_.Install(engine());
   }
   ~GameSceneTest() override {
     DestroyEngine();
     Game::ResetForNewRun();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
   }
 
   // Builds the scene and runs its first frame (the balance is loaded).
@@ -63,9 +56,7 @@ class GameSceneTest : public testsupport::EngineTest {
   engine::EventSystem events_;
 
  private:
-  std::filesystem::path dir_;
-  engine::PrefsStore prefs_;
-  engine::ScopedPrefsStore scoped_;
+  testsupport::TempPrefs prefs_;  // outlives the engine, which the destructor ends first
 };
 
 }  // namespace bluff::testing

@@ -12,6 +12,7 @@
 #include "engine/ui/event_system.h"
 #include "game/scenes/game_scene.h"
 #include "support/engine_fixture.h"
+#include "support/temp_prefs.h"
 
 namespace bluff::testing {
 
@@ -63,21 +64,11 @@ class LoopbackNetwork : public ITableNetwork {
 
 class TableTest : public testsupport::EngineTest {
  protected:
-  TableTest()
-      : dir_(std::filesystem::temp_directory_path() /
-             ("bluff_table_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-              "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name())),
-        prefs_(dir_ / "prefs.json"),
-        scoped_(&prefs_) {
-    std::filesystem::create_directories(dir_);
+  TableTest() : prefs_("bluff_table") {
     events_.Install(engine());
     game = BuildGameTable();
   }
-  ~TableTest() override {
-    DestroyEngine();
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
+  ~TableTest() override { DestroyEngine(); }
 
   // Deals a table and runs to the first turn, with the match live.
   void StartTable(int seats, Turn local, bool offline = true, int stake = 100) {
@@ -172,9 +163,7 @@ class TableTest : public testsupport::EngineTest {
   engine::EventSystem events_;
 
  private:
-  std::filesystem::path dir_;
-  engine::PrefsStore prefs_;
-  engine::ScopedPrefsStore scoped_;
+  testsupport::TempPrefs prefs_;  // outlives the engine, which the destructor ends first
 };
 
 }  // namespace bluff::testing
