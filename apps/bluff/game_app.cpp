@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "engine/core/engine.h"
 #include "engine/services/audio.h"
@@ -35,6 +37,13 @@ namespace {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "bluff: %s\n", message.c_str());
   return 2;
+}
+
+// What gets out of play is a fault of the game, not of its start-up: it is named as such and
+// goes to the log file as well as to the person who started the game.
+int StoppedDuringPlay(const std::string& what) {
+  spdlog::critical("stopped by an error during play: {}", what);
+  return Fail("stopped by an error during play: " + what);
 }
 
 // Runs the boot scene on the fast clock until the title scene is up.
@@ -69,19 +78,22 @@ int RunInWindow(const AppOptions& options, const std::filesystem::path& data_dir
   window.assetsRoot = assets;
   window.platform.data_dir = data_dir;
   window.platform.force_offline = offline;
+  // Only the window's own start-up is reported as the window's failure; an exception from the
+  // game once it runs is RunGameApp's to report.
+  std::optional<platform::sdl::SdlApp> app;
   try {
-    platform::sdl::SdlApp app(window);
-    engine::EventSystem events;
-    engine::Engine engine;
-    RegisterGameScenes(engine);
-    engine.LoadSceneNow(kBootScene);
-    if (!options.screenshotsDir.empty())
-      return RunScreenshotTour(app, engine, events, options.screenshotsDir);
-    return app.Run(engine, events);
+    app.emplace(window);
   } catch (const std::exception& e) {
     return Fail(std::string("cannot open the window: ") + e.what() +
                 " (--headless runs without one)");
   }
+  engine::EventSystem events;
+  engine::Engine engine;
+  RegisterGameScenes(engine);
+  engine.LoadSceneNow(kBootScene);
+  if (!options.screenshotsDir.empty())
+    return RunScreenshotTour(*app, engine, events, options.screenshotsDir);
+  return app->Run(engine, events);
 }
 #endif
 
@@ -127,15 +139,21 @@ int RunGameApp(const AppOptions& options) {
   SetTableHandOver(options.seats, options.stake);
 
   int status = 0;
+  try {
 #ifdef BLUFF_HAVE_SDL
-  if (options.headless)
-    status = RunHeadless(options, data_dir, settings.offline);
-  else
-    status = RunInWindow(options, data_dir, *assets, settings.offline);
+    if (options.headless)
+      status = RunHeadless(options, data_dir, settings.offline);
+    else
+      status = RunInWindow(options, data_dir, *assets, settings.offline);
 #else
-  if (!options.headless) spdlog::warn("built without SDL: running headless");
-  status = RunHeadless(options, data_dir, settings.offline);
+    if (!options.headless) spdlog::warn("built without SDL: running headless");
+    status = RunHeadless(options, data_dir, settings.offline);
 #endif
+  } catch (const std::exception& e) {
+    status = StoppedDuringPlay(e.what());
+  } catch (...) {
+    status = StoppedDuringPlay("an exception of unknown type");
+  }
   prefs.Save();  // the store is saved when the game quits
   return status;
 }

@@ -8,7 +8,9 @@
 //   }
 //   StartRoutine(Deal());
 //
-// A routine may co_await another Routine; the inner one runs to its end first. The scheduler
+// A routine may co_await another Routine; the inner one runs to its end first. An exception the
+// inner one lets out is thrown from that co_await in the outer one; one that leaves the outermost
+// routine stops it and comes out of the scheduler (StartRoutine or the frame). The scheduler
 // resumes routines in the frame's "routines due" phase (end-of-frame waits at the very end).
 #include <coroutine>
 #include <exception>
@@ -27,14 +29,15 @@ struct RoutineState {
   long long frame = 0;   // NextFrame / EndOfFrame: the frame in which the wait began
   std::function<bool()> until;
   bool done = false;
-  std::exception_ptr error;
+  std::exception_ptr error;  // what the outermost routine let out, for the scheduler to rethrow
 };
 
 class Routine {
  public:
   struct promise_type {
     RoutineState* state = nullptr;
-    std::coroutine_handle<> continuation;
+    std::coroutine_handle<> continuation;  // the routine awaiting this one, if any
+    std::exception_ptr error;              // what this one let out, until its awaiter takes it
 
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
@@ -52,8 +55,13 @@ class Routine {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
+    // A nested routine keeps its exception for the awaiting one, which is resumed next and
+    // rethrows it from its co_await; only the outermost hands it to the scheduler.
     void unhandled_exception() {
-      if (state) state->error = std::current_exception();
+      if (continuation)
+        error = std::current_exception();
+      else if (state)
+        state->error = std::current_exception();
     }
   };
   using Handle = std::coroutine_handle<promise_type>;
@@ -87,7 +95,9 @@ class Routine {
       child.promise().continuation = parent;
       return child;
     }
-    void await_resume() const noexcept {}
+    void await_resume() const {
+      if (child && child.promise().error) std::rethrow_exception(child.promise().error);
+    }
   };
   Awaiter operator co_await() & noexcept { return {handle_}; }
   Awaiter operator co_await() && noexcept { return {handle_}; }

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/core/game_object.h"
 #include "engine/core/probe.h"
 #include "engine/tween/tween.h"
@@ -234,6 +237,72 @@ TEST_F(RoutineTest, ExceptionInsideARoutineReachesTheFrameAndStopsOnlyThatRoutin
   }());
   EXPECT_THROW(Frame(), std::runtime_error);
   EXPECT_EQ(engine().routines().size(), 0u);
+}
+
+// Throws "boom" from `depth` routines further down, at once or after waiting a frame; every level
+// notes it if it ever goes on past its co_await.
+Routine Thrower(Log& steps, int depth, bool wait_first) {
+  if (depth == 0) {
+    if (wait_first) co_await engine::NextFrame();
+    steps.push_back("throw");
+    throw std::runtime_error("boom");
+  }
+  co_await Thrower(steps, depth - 1, wait_first);
+  steps.push_back("past co_await at depth " + std::to_string(depth));
+}
+
+struct NestedThrow {
+  int depth;  // routines between the one that awaits and the one that throws
+  bool wait_first;
+};
+const NestedThrow kNestedThrows[] = {{0, false}, {0, true}, {1, false}, {1, true}, {2, true}};
+
+std::string Describe(const NestedThrow& c) {
+  return "depth " + std::to_string(c.depth) + (c.wait_first ? " after a wait" : " at once");
+}
+
+TEST_F(RoutineTest, ExceptionOfANestedRoutineIsThrownFromTheAwaitingOnesCoAwait) {
+  for (const NestedThrow& c : kNestedThrows) {
+    Host* host = MakeHost(log);
+    Log steps;
+    auto catcher = [](Log& s, NestedThrow n) -> Routine {
+      try {
+        co_await Thrower(s, n.depth, n.wait_first);
+        s.push_back("past the catcher's co_await");
+      } catch (const std::runtime_error& e) {
+        s.push_back(std::string("caught ") + e.what());
+      }
+      co_await engine::NextFrame();
+      s.push_back("went on");
+    };
+    EXPECT_NO_THROW({
+      host->StartRoutine(catcher(steps, c));
+      Frames(c.depth + 3);
+    }) << Describe(c);
+    EXPECT_THAT(steps, ElementsAre("throw", "caught boom", "went on")) << Describe(c);
+    EXPECT_EQ(engine().routines().size(), 0u) << Describe(c);
+    GameObject::Destroy(host->gameObject());
+  }
+}
+
+TEST_F(RoutineTest, UncaughtExceptionOfANestedRoutineLeavesLikeATopLevelOne) {
+  for (NestedThrow c : kNestedThrows) {
+    ++c.depth;  // the routine started is itself an awaiting one
+    Host* host = MakeHost(log);
+    Log steps;
+    if (c.wait_first) {
+      host->StartRoutine(Thrower(steps, c.depth, true));
+      EXPECT_THROW(Frame(), std::runtime_error) << Describe(c);
+    } else {
+      EXPECT_THROW(host->StartRoutine(Thrower(steps, c.depth, false)), std::runtime_error)
+          << Describe(c);
+    }
+    EXPECT_THAT(steps, ElementsAre("throw")) << Describe(c);
+    EXPECT_EQ(engine().routines().size(), 0u) << Describe(c);
+    EXPECT_NO_THROW(Frames(2)) << Describe(c);
+    EXPECT_THAT(steps, ElementsAre("throw")) << Describe(c);
+    GameObject::Destroy(host->gameObject());
+  }
 }
 
 }  // namespace
