@@ -10,7 +10,7 @@
 #include "game/common/game.h"
 #include "game/scenes/game_scene.h"
 #include "platform/headless/headless_driver.h"
-#include "table_invariants.h"
+#include "game/table/table_invariants.h"
 #include "touch_player.h"
 
 namespace bluff::sim {

@@ -24,12 +24,12 @@ bool TouchPlayer::Tap(engine::GameObject* object) {
 
 TouchPlayer::State TouchPlayer::Snapshot() const {
   return {static_cast<int>(game_.mGameState),
-          ToInt(game_.mCurrentTurn),
+          ToInt(game_.mCurrentTurn()),
           game_.isLocalTurn,
           Shown(game_.mBluffWindow),
           Shown(game_.mOpenWindow),
           Shown(game_.mSelectOneCardWindow),
-          game_.mCenterCards.size(),
+          game_.mCenterCards().size(),
           game_.LocalHandSize()};
 }
 
@@ -49,7 +49,7 @@ void TouchPlayer::CheckLay() {
   CheckTap();
   if (chosen_.empty()) return;
   for (Card* card : chosen_)
-    if (std::find(game_.mOpenCards.begin(), game_.mOpenCards.end(), card) == game_.mOpenCards.end())
+    if (std::find(game_.mOpenCards().begin(), game_.mOpenCards().end(), card) == game_.mOpenCards().end())
       ++missedTaps_;
   chosen_.clear();
 }
@@ -108,7 +108,7 @@ bool TouchPlayer::PickRank() {
 
 bool TouchPlayer::PickSlot() {
   if (!AtRest(game_.mOpenWindowDialog)) return false;
-  const int n = std::min<int>(static_cast<int>(game_.mOpenCards.size()),
+  const int n = std::min<int>(static_cast<int>(game_.mOpenCards().size()),
                               static_cast<int>(game_.mCardsInOpenView.size()));
   if (n <= 0) return false;
   OpenViewCard* slot = game_.mCardsInOpenView[static_cast<size_t>(Pick(n))];

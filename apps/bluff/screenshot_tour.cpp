@@ -122,8 +122,8 @@ class Tour {
 
 // Without the table choice: the hand-over's way in, at four seats.
 void StartFourSeatTable(GameManager& game) {
-  game.mMode = Mode::FourPlayer;
-  game.mTableChipsBet = 100;
+  game.SetMode(Mode::FourPlayer);
+  game.SetTableStake(100);
   game.AIModeTableSelected();
 }
 

@@ -24,7 +24,7 @@ struct Table {
 
   explicit Table(int seats) {
     game = bluff::BuildGameTable();
-    game->mMode = bluff::ModeForSeats(seats);
+    game->SetMode(bluff::ModeForSeats(seats));
     game->mDeck->Init();
     game->mDeck->Shuffle();
     game->StartGame();
@@ -35,23 +35,24 @@ struct Table {
   // The seat to act lays one card, claims (or follows) the rank, and the turn moves on; the
   // fake clock then runs until the cards have settled in the centre.
   void OneTurn() {
-    const Turn seat = game->mCurrentTurn;
+    const Turn seat = game->mCurrentTurn();
     if (game->isLocalTurn) {
       First(game->mPlayer1Hand)->OnToggleCard();
       game->OnBluff();
       if (game->mGameState == bluff::GameState::OnBluffCards) game->OnSelectedBluff("K");
     } else {
       Card* card = First(game->GetCardParent(seat));
-      const bool claimed = !game->mOpenCards.empty();
+      const bool claimed = !game->mOpenCards().empty();
       game->OnRemoteBluff(GameManager::ConvertOpenCardsToString({card}), claimed, seat);
-      game->OnPlayerSelectedBluff(claimed ? game->mRoundBluffValue : "K");
+      game->OnPlayerSelectedBluff(claimed ? game->mRoundBluffValue() : "K");
     }
     driver.Advance(1.0);
   }
   // Brings the pile back into play (a call's loser takes it) so the hands never run dry.
   void Recycle() {
-    for (int index = 0; index < game->GetMaxPlayers(); ++index) game->LivesAt(index) = 3;
-    game->isLocalTurn = game->LocalSeatIs(game->mCurrentTurn);
+    bluff::rules::TableState table = game->table();
+    for (int seat = 0; seat < table.seats; ++seat) table.lives[static_cast<size_t>(seat)] = 3;
+    game->RestoreTable(table);
     game->ShowOpenCards();
     game->OnOpen(false);
     driver.Advance(2.5);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "game/rules/computer_policy.h"
 #include "game/table/game_manager.h"
 
 namespace bluff {
@@ -33,11 +34,7 @@ bool AIManager::MatchGoesOn() const {
 }
 
 bool AIManager::StillToAct() const {
-  return MatchGoesOn() && mGame->mCurrentTurn == AiTurn;
-}
-
-bool AIManager::OthersLay() const {
-  return !mGame->mOpenCards.empty() && mGame->mOpenCardsTurn != AiTurn;
+  return MatchGoesOn() && mGame->mCurrentTurn() == AiTurn;
 }
 
 void AIManager::CancelPending() {
@@ -48,6 +45,7 @@ void AIManager::CancelPending() {
 
 void AIManager::OnTurn(engine::GameObject* hand, Turn seat) {
   if (!hand || hand->childCount() == 0) return;
+  if (!mGame || !mGame->table().IsSeat(ToInt(seat))) return;
   CancelPending();  // one computer turn at a time
   AiTurn = seat;
   mAIHandTransform = hand;
@@ -62,68 +60,41 @@ void AIManager::Decide() {
   const bool online = game.IsOnline();
   if (online && !game.network().IsMasterClient()) return;  // the master plays substitutes
   if (!StillToAct()) return;
-  const bool recentLay = !game.mOpenCards.empty();
-  if (!online) {
-    if (!recentLay) return Lay();
-    // The player laid their last card: whatever the draw, it must be called.
-    if (game.LocalHandSize() == 0) return Call();
+  rules::Watch watch;
+  watch.online = online;
+  if (online) {
+    watch.masterSeat = ToInt(game.localSeat());
+    watch.masterNextSeat = ToInt(game.SeatAtPosition(1));
   } else {
-    if (game.LocalHandSize() == 0) return Call();
-    if (const engine::GameObject* left = game.HandAtPosition(1); left && left->childCount() == 0)
-      return recentLay ? Call() : Lay();
-    if (!recentLay) return Lay();
+    watch.playerSeat = ToInt(game.localSeat());
   }
-  const int v = r().Range(0, 10);
-  if (v == 0) return Pass();
-  if (v % 2 == 0) return OthersLay() ? Call() : Lay();
-  Lay();
+  const rules::TableState& table = game.table();
+  const int seat = ToInt(AiTurn);
+  switch (rules::SettleIntent(table, seat, rules::DecideIntent(table, seat, watch, r()))) {
+    case rules::Intent::Lay:
+      return Lay();
+    case rules::Intent::Call:
+      return Call();
+    case rules::Intent::Pass:
+      return Pass();
+  }
 }
 
 void AIManager::Lay() {
   GameManager& game = *mGame;
-  if (!game.AllHandsHoldCards()) return OthersLay() ? Call() : Pass();
-  const std::vector<Card*> hand = CardsIn(mAIHandTransform);
-  if (hand.empty()) return Pass();
-  // Up to k draws; a repeated index is skipped, so a lay may come out shorter than k.
-  const int draws = std::min(r().Range(1, kMaxCardsPerLay + 1), static_cast<int>(hand.size()));
+  const rules::Move lay = rules::ChooseLay(game.table(), ToInt(AiTurn), r());
   std::vector<Card*> chosen;
-  for (int i = 0; i < draws; ++i) {
-    Card* card = hand[static_cast<size_t>(r().Range(0, static_cast<int>(hand.size())))];
-    if (std::find(chosen.begin(), chosen.end(), card) == chosen.end()) chosen.push_back(card);
-  }
+  for (rules::CardId uid : lay.cards)
+    if (Card* card = game.CardOf(uid)) chosen.push_back(card);
   ++mMoves.lays;
-  const bool unclaimed =
-      !game.mClaimedThisRound || game.mCenterCards.empty() || game.mRoundBluffValue.empty();
-  game.mGameState = GameState::OnBluffCards;
-  game.mOpenCards = chosen;
-  for (Card* card : chosen)
-    if (std::find(game.mCenterCards.begin(), game.mCenterCards.end(), card) ==
-        game.mCenterCards.end())
-      game.mCenterCards.push_back(card);
-  game.HideAllMarkers();
-  game.mOpenCardsTurn = AiTurn;
-  // The first lay of a round names a rank it holds at least one card of.
-  if (unclaimed) {
-    game.mRoundBluffValue =
-        chosen[static_cast<size_t>(r().Range(0, static_cast<int>(chosen.size())))]->mValue;
-    game.mClaimedThisRound = true;
-  }
-  if (!game.IsOnline()) {
-    game.OnPlayerSelectedBluff(game.mRoundBluffValue);
-  } else {
-    // The master sends the claim when its own lay message comes back.
-    game.network().SendBluffCards(GameManager::ConvertOpenCardsToString(chosen), true, AiTurn,
-                                  !game.Is2PlayerMode());
-  }
+  game.LayFor(AiTurn, chosen, std::string(rules::RankName(lay.rank)));
 }
 
 void AIManager::Call() {
   GameManager& game = *mGame;
-  if (!OthersLay()) return Lay();
   ++mMoves.calls;
   game.OnOpenBluff();
-  mIndex = r().Range(
-      0, static_cast<int>(std::min(game.mOpenCards.size(), game.mCardsInOpenView.size())));
+  mIndex = rules::ChoosePick(game.table().lastLay.size(), r());
   game.HideAllMarkers();
   PickSlotLater();
 }
@@ -134,15 +105,7 @@ void AIManager::PickSlotLater() {
 
 void AIManager::PickSlot() {
   if (!MatchGoesOn() || mGame->mGameState != GameState::OnOpen) return;
-  GameManager& game = *mGame;
-  const OpenViewCard* slot = game.mCardsInOpenView[static_cast<size_t>(mIndex)];
-  const std::string rank = slot ? slot->RankText() : std::string();
-  if (game.IsOnline()) {
-    game.SelectOpenID_AI(rank);
-    game.ShowSelectID(mIndex);
-  } else {
-    game.OnOpen_AI(rank, mIndex);
-  }
+  mGame->PickFor(mIndex);
 }
 
 void AIManager::Pass() {
@@ -155,25 +118,23 @@ void AIManager::Pass() {
 void AIManager::ContinueTurn() {
   if (!MatchGoesOn()) return;
   GameManager& game = *mGame;
-  AiTurn = game.mCurrentTurn;
+  AiTurn = game.mCurrentTurn();
   mAIHandTransform = game.GetCardParent(AiTurn);
   if (game.mGameState == GameState::OnOpen) {
-    mIndex = r().Range(
-        0, static_cast<int>(std::min(game.mOpenCards.size(), game.mCardsInOpenView.size())));
+    mIndex = rules::ChoosePick(game.table().lastLay.size(), r());
     PickSlotLater();
     return;
   }
-  if (game.mGameState != GameState::OnBluffCards || game.mOpenCards.empty()) return;
-  game.mOpenCardsTurn = AiTurn;
-  if (!game.mClaimedThisRound || game.mRoundBluffValue.empty()) {
-    const auto pick = static_cast<size_t>(r().Range(0, static_cast<int>(game.mOpenCards.size())));
-    game.mRoundBluffValue = game.mOpenCards[pick]->mValue;
-    game.mClaimedThisRound = true;
-  }
+  const std::vector<Card*> laid = game.mOpenCards();
+  if (game.mGameState != GameState::OnBluffCards || laid.empty()) return;
+  // The lay is down and waits for its rank: a round's first lay claims one of its cards' ranks.
+  std::string rank = game.mRoundBluffValue();
+  if (rank.empty())
+    rank = laid[static_cast<size_t>(r().Range(0, static_cast<int>(laid.size())))]->mValue;
   if (!game.IsOnline())
-    game.OnPlayerSelectedBluff(game.mRoundBluffValue);
+    game.OnPlayerSelectedBluff(rank);
   else
-    game.network().SendSelectedBluff(game.mRoundBluffValue);
+    game.network().SendSelectedBluff(rank);
 }
 
 }  // namespace bluff

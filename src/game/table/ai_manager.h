@@ -51,7 +51,6 @@ class AIManager : public engine::Behaviour, public ITableAI {
   engine::Random& r() const;
   bool MatchGoesOn() const;
   bool StillToAct() const;
-  bool OthersLay() const;
   void CancelPending();
 
   void Decide();

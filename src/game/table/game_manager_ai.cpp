@@ -1,6 +1,5 @@
 // The computer seats: handing a seat's turn to the computer player, the offline resolution of
-// its calls with the game-end checks that follow, its pick online, and taking a seat over in the
-// middle of a turn.
+// its calls with the game-end check that follows, and taking a seat over in the middle of a turn.
 #include "engine/core/engine.h"
 #include "game/table/computer_names.h"
 #include "game/table/game_manager.h"
@@ -31,7 +30,7 @@ std::string GameManager::GetGirlsName1() {
 
 void GameManager::OnAITurn() {
   if (mEndGame || mResultDeclared) return;
-  StartRoutine(OnPlayAITurn(mCurrentTurn));
+  StartRoutine(OnPlayAITurn(mCurrentTurn()));
 }
 
 engine::Routine GameManager::OnPlayAITurn(Turn seat) {
@@ -40,125 +39,53 @@ engine::Routine GameManager::OnPlayAITurn(Turn seat) {
   if (!mIsInMatch)
     co_await engine::WaitUntil([this] { return mIsInMatch || mEndGame || mResultDeclared; });
   co_await engine::Wait(kFindHandDelay);
-  if (mEndGame || mResultDeclared || !mAIManager || mCurrentTurn != seat) co_return;
+  if (mEndGame || mResultDeclared || !mAIManager || mCurrentTurn() != seat) co_return;
   if (!IsOnline() && Is2PlayerMode()) {
-    mAIManager->OnTurn(mPlayer3Hand, mCurrentTurn);
+    mAIManager->OnTurn(mPlayer3Hand, seat);
     co_return;
   }
   if (IsOnline() && !network().IsMasterClient()) co_return;
-  const int index = PositionIndexOf(mCurrentTurn);
+  const int index = PositionIndexOf(seat);
   engine::GameObject* hand = HandAtPosition(index);
   if (!hand || OutOfLivesAt(index)) co_return;
-  if (hand->childCount() == 0) {
-    ShowResultAfterDelay("empty hand", mCurrentTurn, GetMaxPlayers());
+  if (mTable.Over() && mTable.winner == ToInt(seat)) {
+    ShowResultAfterDelay("empty hand", seat, GetMaxPlayers());
     co_return;
   }
-  mAIManager->OnTurn(hand, mCurrentTurn);
-}
-
-bool GameManager::AllHandsHoldCards() const {
-  for (int index = 0; index < GetMaxPlayers(); ++index)
-    if (const engine::GameObject* hand = HandAtPosition(index); !hand || hand->childCount() == 0)
-      return false;
-  return true;
+  mAIManager->OnTurn(hand, seat);
 }
 
 void GameManager::OnBluff_AI() {
-  OnSelectedBluff(mRoundBluffValue);
+  OnSelectedBluff(mRoundBluffValue());
 }
 
 void GameManager::OnOpen_AI(const std::string& rank, int slot) {
   mGameState = GameState::OnOpenCard;
   mOngoingRound = false;
-  const bool callerWasRight = rank != mRoundBluffValue;
-  mCorrectBluff = callerWasRight;
-  ShowVerdictBadges(callerWasRight);
-  mRoundCardCount = static_cast<int>(mOpenCards.size());
-  for (size_t k = 0; k < mCardsInOpenView.size(); ++k) {
-    OpenViewCard* view = mCardsInOpenView[k];
-    if (!view) continue;
-    if (view->mButton) view->mButton->interactable = false;
-    view->ShowBack(static_cast<int>(k) != slot);
-  }
-  SetInfoLine(callerWasRight ? "Correct Call" : "Incorrect Call");
-  ApplyCallVerdict(callerWasRight);
-
-  // With the player out, the seat that would be left standing.
-  if (P1OutOfLives && !Is2PlayerMode()) {
-    mWinnerTurn = Turn::Turn1;
-    int standing = -1;
-    int out = 0;
-    for (int index = 1; index < GetMaxPlayers(); ++index) {
-      if (OutOfLivesAt(index))
-        ++out;
-      else
-        standing = index;
-    }
-    if (standing > 0 && out == GetMaxPlayers() - 2) mWinnerTurn = SeatAtPosition(standing);
-  }
-
-  switch (mMode) {
-    case Mode::TwoPlayer:
-      Invoke("OnOpen_AI2", kAICallEndDelay, [this] { OnOpen_AI2(); });
-      break;
-    case Mode::ThreePlayer:
-      Invoke("OnOpen_AI3", kAICallEndDelay, [this] { OnOpen_AI3(); });
-      break;
-    case Mode::FourPlayer:
-      Invoke("OnOpen_AI4", kAICallEndDelay, [this] { OnOpen_AI4(); });
-      break;
-  }
-}
-
-void GameManager::OnOpen_AI2() {
-  if (mLocalLives == 0)
-    DeclareRemotePlayerAsWinner("call", SeatAtPosition(1), GetMaxPlayers());
-  else if (mRemoteLives == 0)
-    DeclareLocalPlayerAsWinner("call", mTurn, GetMaxPlayers());
-  else
-    CloseOpenWindow(mCorrectBluff);
-}
-
-void GameManager::OnOpen_AI3() {
-  if (P2OutOfLives && P3OutOfLives)
-    DeclareLocalPlayerAsWinner("call", mTurn, GetMaxPlayers());
-  else if (P1OutOfLives && (P2OutOfLives || P3OutOfLives))
-    DeclareRemotePlayerAsWinner("call", mWinnerTurn, GetMaxPlayers());
-  else
-    CloseOpenWindow(mCorrectBluff);
-}
-
-void GameManager::OnOpen_AI4() {
-  const int othersOut = (P2OutOfLives ? 1 : 0) + (P3OutOfLives ? 1 : 0) + (P4OutOfLives ? 1 : 0);
-  if (othersOut == 3)
-    DeclareLocalPlayerAsWinner("call", mTurn, GetMaxPlayers());
-  else if (P1OutOfLives && othersOut == 2)
-    DeclareRemotePlayerAsWinner("call", mWinnerTurn, GetMaxPlayers());
-  else
-    CloseOpenWindow(mCorrectBluff);
-}
-
-void GameManager::SelectOpenID_AI(const std::string& rank) {
-  mCorrectBluff = rank != mRoundBluffValue;
+  mCorrectBluff = rank != mRoundBluffValue();
   ShowVerdictBadges(mCorrectBluff);
-  for (OpenViewCard* slot : mCardsInOpenView)
-    if (slot && slot->mButton) slot->mButton->interactable = false;
-  OnOpen(mCorrectBluff);
-  if (IsOnline()) network().SendOpen(mCorrectBluff);
+  mRoundCardCount = static_cast<int>(mTable.lastLay.size());
+  DisableSlots();
+  for (size_t k = 0; k < mCardsInOpenView.size(); ++k)
+    if (OpenViewCard* view = mCardsInOpenView[k]) view->ShowBack(static_cast<int>(k) != slot);
+  SetInfoLine(mCorrectBluff ? "Correct Call" : "Incorrect Call");
+  if (!ResolveCall(mCorrectBluff)) return;
+  if (mTable.Over() && !mTable.wonByEmptyHand) mWinnerTurn = ToTurn(mTable.winner);
+  Invoke("AfterComputerCall", kAICallEndDelay, [this] { AfterComputerCall(); });
 }
 
-bool GameManager::IsFakeAITurn() const {
-  const int index = PositionIndexOf(mCurrentTurn);
-  switch (mMode) {
-    case Mode::TwoPlayer:
-      return false;
-    case Mode::ThreePlayer:
-      return (index == 1 && m2ndPlayerAI) || (index == 2 && m3rdPlayerAI);
-    case Mode::FourPlayer:
-      return (index == 1 && m2ndPlayerAI) || (index == 2 && m3rdPlayerAI) ||
-             (index == 3 && m4thPlayerAI);
+void GameManager::AfterComputerCall() {
+  // The last seat with lives wins at once; otherwise the window closes and the call's winner
+  // begins the next round.
+  if (mTable.Over() && !mTable.wonByEmptyHand) {
+    const Turn winner = ToTurn(mTable.winner);
+    if (LocalSeatIs(winner))
+      DeclareLocalPlayerAsWinner("call", winner, GetMaxPlayers());
+    else
+      DeclareRemotePlayerAsWinner("call", winner, GetMaxPlayers());
+    return;
   }
-  return false;
+  CloseOpenWindow(mCorrectBluff);
 }
 
 void GameManager::ContinueAITurn() {

@@ -1,5 +1,6 @@
 // Calling "Open" on the most recent lay: the call window, the caller's pick, the verdict, the
-// loser taking the pile, eliminations and the start of the next round.
+// loser taking the pile, eliminations and the start of the next round. The table decides the
+// call (ResolveCall is the one place that plays it); this file shows it.
 #include <algorithm>
 
 #include "engine/core/engine.h"
@@ -9,12 +10,9 @@
 namespace bluff {
 
 void GameManager::OnOpenBluff() {
-  if (mOpenCards.empty()) return;  // nothing to call
+  if (!mTable.OthersLay(mTable.turn)) return;  // nothing to call
   if (isLocalTurn && mCloseToTimeout) return;
-  const int index = GetIndexForTurnIndicator();
-  const bool substitute =
-      (index == 1 && m2ndPlayerAI) || (index == 2 && m3rdPlayerAI) || (index == 3 && m4thPlayerAI);
-  if (IsOnline() && (isLocalTurn || (network().IsMasterClient() && substitute)))
+  if (IsOnline() && (isLocalTurn || (network().IsMasterClient() && IsSubstituteAt(GetIndexForTurnIndicator()))))
     network().SendShowOpen();
   HideAllMarkers();
   ClearSelection();
@@ -22,8 +20,8 @@ void GameManager::OnOpenBluff() {
 }
 
 void GameManager::ShowCallers() {
-  const int bluffer = PositionIndexOf(mOpenCardsTurn);
-  const int caller = PositionIndexOf(mCurrentTurn);
+  const int bluffer = PositionIndexOf(mCalled);
+  const int caller = PositionIndexOf(mCaller);
   if (mBlufferPicture) mBlufferPicture->sprite = PictureAt(bluffer);
   if (mBlufferName) mBlufferName->text = NameAt(bluffer);
   if (mCallerPicture) mCallerPicture->sprite = PictureAt(caller);
@@ -31,11 +29,11 @@ void GameManager::ShowCallers() {
 }
 
 void GameManager::FillOpenView(bool faceDown) {
-  const size_t n = std::min(mOpenCards.size(), mCardsInOpenView.size());
+  const size_t n = std::min(mShuffleOpenCards.size(), mCardsInOpenView.size());
   for (size_t i = 0; i < n; ++i) {
     OpenViewCard* slot = mCardsInOpenView[i];
     if (!slot) continue;
-    slot->CopyFrom(*mOpenCards[i]);
+    slot->CopyFrom(*mShuffleOpenCards[i]);
     slot->gameObject()->SetActive(true);
     if (faceDown) {
       slot->ShowBack(true);
@@ -46,6 +44,9 @@ void GameManager::FillOpenView(bool faceDown) {
 
 void GameManager::ShowOpenCards(JobQueueComplete callback) {
   mGameState = GameState::OnOpen;
+  mCaller = mCurrentTurn();
+  mCalled = mOpenCardsTurn();
+  mPickedUid = -1;
   if (mOpenWindow) {
     mOpenWindow->SetActive(true);
     SlideIn(mOpenWindowDialog ? mOpenWindowDialog : mOpenWindow);
@@ -56,6 +57,9 @@ void GameManager::ShowOpenCards(JobQueueComplete callback) {
   for (OpenViewCard* slot : mCardsInOpenView)
     if (slot) slot->gameObject()->SetActive(false);
 
+  // The swap shuffle the rules call for: i from first to last swapped with any position. It is
+  // not uniform, but a seeded match replays it draw for draw, so it stays.
+  mShuffleOpenCards = CardsOf(mTable.lastLay);
   engine::Random& random = engine().random();
   const int n = static_cast<int>(mShuffleOpenCards.size());
   for (int i = 0; i < n; ++i)
@@ -73,12 +77,12 @@ void GameManager::ShowOpenCards(JobQueueComplete callback) {
 }
 
 void GameManager::CallDetails() {
-  SetInfoLine("You are calling " + NameAt(PositionIndexOf(mOpenCardsTurn)) + "'s bluff.");
+  SetInfoLine("You are calling " + NameAt(PositionIndexOf(mCalled)) + "'s bluff.");
 }
 
 void GameManager::CallDetails_AI() {
-  SetInfoLine(NameAt(PositionIndexOf(mCurrentTurn)) + " is calling " +
-              NameAt(PositionIndexOf(mOpenCardsTurn)) + "'s bluff.");
+  SetInfoLine(NameAt(PositionIndexOf(mCaller)) + " is calling " +
+              NameAt(PositionIndexOf(mCalled)) + "'s bluff.");
 }
 
 void GameManager::ShowVerdictBadges(bool callerWasRight) {
@@ -98,20 +102,42 @@ void GameManager::ShowVerdictBadges(bool callerWasRight) {
   pop(callerWasRight ? mBlufferBustedBadge : mBlufferWonBadge);
 }
 
+void GameManager::DisableSlots() {
+  for (OpenViewCard* slot : mCardsInOpenView)
+    if (slot && slot->mButton) slot->mButton->interactable = false;
+}
+
 void GameManager::OnOpenSlotTapped(int slot) {
   if (slot < 0 || slot >= static_cast<int>(mCardsInOpenView.size())) return;
   OpenViewCard* view = mCardsInOpenView[static_cast<size_t>(slot)];
   if (!view || mCloseToTimeout || !isLocalTurn || mGameState != GameState::OnOpen) return;
+  mPickedUid = view->mUID;
   SelectOpenID(view->RankText());
   ShowSelectID(slot);
 }
 
+void GameManager::PickFor(int slot) {
+  if (slot < 0 || slot >= static_cast<int>(mCardsInOpenView.size())) return;
+  const OpenViewCard* view = mCardsInOpenView[static_cast<size_t>(slot)];
+  const std::string rank = view ? view->RankText() : std::string();
+  mPickedUid = view ? view->mUID : -1;
+  if (IsOnline()) {
+    SelectOpenID_AI(rank);
+    ShowSelectID(slot);
+  } else {
+    OnOpen_AI(rank, slot);
+  }
+}
+
 void GameManager::SelectOpenID(const std::string& rank) {
   if (mCloseToTimeout || !isLocalTurn) return;
-  mCorrectBluff = rank != mRoundBluffValue;
+  SelectOpenID_AI(rank);
+}
+
+void GameManager::SelectOpenID_AI(const std::string& rank) {
+  mCorrectBluff = rank != mRoundBluffValue();
   ShowVerdictBadges(mCorrectBluff);
-  for (OpenViewCard* slot : mCardsInOpenView)
-    if (slot && slot->mButton) slot->mButton->interactable = false;
+  DisableSlots();
   OnOpen(mCorrectBluff);
   if (IsOnline()) network().SendOpen(mCorrectBluff);
 }
@@ -160,8 +186,9 @@ engine::Routine GameManager::RevealAll(JobQueueComplete callback) {
   if (callback) callback();
 }
 
-void GameManager::MovePileTo(engine::GameObject* container, bool faceUp) {
-  for (Card* card : mCenterCards) {
+void GameManager::MoveCardsTo(const std::vector<Card*>& cards, engine::GameObject* container,
+                              bool faceUp) {
+  for (Card* card : cards) {
     card->ClearSelection();
     card->Reset(container, faceUp);
   }
@@ -176,85 +203,76 @@ void GameManager::OnOpen(bool callerWasRight, JobQueueComplete callback) {
     mOpenWindowDialog->transform().localPosition = kPanelHome;
   }
   ShowCallers();
-  mRoundCardCount = static_cast<int>(mOpenCards.size());
+  if (mShuffleOpenCards.size() != static_cast<size_t>(mTable.lastLay.size()))
+    mShuffleOpenCards = CardsOf(mTable.lastLay);  // a verdict without its window first
+  mRoundCardCount = static_cast<int>(mShuffleOpenCards.size());
   FillOpenView(false);
   SetInfoLine(callerWasRight ? "Correct Call" : "Incorrect Call");
-  ApplyCallVerdict(callerWasRight);
+  if (!ResolveCall(callerWasRight)) {
+    if (callback) callback();
+    return;
+  }
   if (!CheckGameEndAfterCall()) StartRoutine(CloseOpenWindowRoutine(callerWasRight, {}));
   if (callback) callback();
 }
 
-void GameManager::ApplyCallVerdict(bool callerWasRight) {
-  const Turn other = mTurn == Turn::Turn1 ? Turn::Turn2 : Turn::Turn1;
-  const Turn caller = Is2PlayerMode() ? (isLocalTurn ? mTurn : other) : mCurrentTurn;
-  const Turn loser = callerWasRight ? mOpenCardsTurn : caller;
-  const int loserIndex = PositionIndexOf(loser);
-  if (loserIndex >= 0) {
-    LivesAt(loserIndex) = std::max(0, LivesAt(loserIndex) - 1);
-    if (engine::GameObject* hand = HandAtPosition(loserIndex)) MovePileTo(hand, loserIndex == 0);
+int GameManager::CardForVerdict(bool callerWasRight) const {
+  // The card the caller turned over, or (a verdict from the network, which names no card) any
+  // card of the lay that gives the same verdict.
+  if (mTable.lastLay.contains(mPickedUid) && mTable.ShowsClaim(mPickedUid) != callerWasRight)
+    return mPickedUid;
+  for (rules::CardId uid : mTable.lastLay)
+    if (mTable.ShowsClaim(uid) != callerWasRight) return uid;
+  return -1;
+}
+
+bool GameManager::ResolveCall(bool callerWasRight) {
+  const std::vector<Card*> pile = CardsOf(mTable.pile);
+  const Turn caller = mCurrentTurn();
+  rules::Events events;
+  if (!Play(rules::Move::Call(ToInt(caller), CardForVerdict(callerWasRight)), &events)) {
+    PutCardsWhereTheTableSays();
+    return false;
+  }
+  mPickedUid = -1;
+  mLastPlayedTurn = caller;
+  if (const rules::Event* taken = events.find(rules::EventKind::PileTaken)) {
+    const int loserIndex = PositionIndexOf(ToTurn(taken->seat));
+    if (engine::GameObject* hand = HandAtPosition(loserIndex)) MoveCardsTo(pile, hand, loserIndex == 0);
   }
   ReflectLivesVisualChanges();
-
-  mCenterCards.clear();
-  mOpenCards.clear();
   SetRoundLabel("");
   HideAllMarkers();
   ClearMarkerFlags();
-  ClearAllPassFlags();
-  mClaimedThisRound = false;
-
-  if (!Is2PlayerMode()) {
-    if (mLocalLives == 0 && !P1OutOfLives) EliminateLocalPlayer();
-    for (int index = 1; index < GetMaxPlayers(); ++index) {
-      if (LivesAt(index) != 0) continue;
-      OutOfLivesAt(index) = true;
-      if (auto* group = mPlayerCanvasGroup[static_cast<size_t>(index)]) group->alpha = 0.5f;
-    }
-  }
+  if (!Is2PlayerMode()) ShowEliminations();
+  return true;
 }
 
-void GameManager::EliminateLocalPlayer() {
-  P1OutOfLives = true;
-  HideWindow(mLocalActionButtons);  // a player out of lives has no more moves
-  for (size_t i = 0; i < mPlayer1Hand->childCount(); ++i)
-    mPlayer1Hand->GetChild(i)->SetActive(false);
-  ShowWindow(mWaitingForNextGame);
-  if (mPlayerCanvasGroup[0]) mPlayerCanvasGroup[0]->alpha = 0.5f;
+void GameManager::ShowEliminations() {
+  if (OutOfLivesAt(0) && !mLocalHandHidden) {
+    mLocalHandHidden = true;
+    HideWindow(mLocalActionButtons);  // a player out of lives has no more moves
+    for (size_t i = 0; i < mPlayer1Hand->childCount(); ++i)
+      mPlayer1Hand->GetChild(i)->SetActive(false);
+    ShowWindow(mWaitingForNextGame);
+  }
+  for (int index = 0; index < GetMaxPlayers(); ++index)
+    if (OutOfLivesAt(index))
+      if (auto* group = mPlayerCanvasGroup[static_cast<size_t>(index)]) group->alpha = 0.5f;
 }
 
 bool GameManager::CheckGameEndAfterCall() {
-  const int n = GetMaxPlayers();
-  if (Is2PlayerMode()) {
-    if (mLocalLives == 0) {
-      ShowResultAfterDelay("call", SeatAtPosition(1), n);
-      return true;
-    }
-    if (mRemoteLives == 0) {
-      ShowResultAfterDelay2("call", mTurn, n);
-      return true;
-    }
-    return false;
-  }
-  int othersOut = 0;
-  int remaining = -1;
-  for (int index = 1; index < n; ++index) {
-    if (OutOfLivesAt(index))
-      ++othersOut;
-    else
-      remaining = index;
-  }
-  if (othersOut == n - 1) {
-    ShowResultAfterDelay2("call", mTurn, n);
-    return true;
-  }
-  if (P1OutOfLives && othersOut == n - 2 && remaining > 0) {
-    ShowResultAfterDelay("call", SeatAtPosition(remaining), n);
-    return true;
-  }
-  return false;
+  // The last seat with lives has won; a winner by an empty hand is found when its turn begins.
+  if (!mTable.Over() || mTable.wonByEmptyHand) return false;
+  const Turn winner = ToTurn(mTable.winner);
+  if (LocalSeatIs(winner))
+    ShowResultAfterDelay2("call", winner, GetMaxPlayers());
+  else
+    ShowResultAfterDelay("call", winner, GetMaxPlayers());
+  return true;
 }
 
-engine::Routine GameManager::CloseOpenWindowRoutine(bool callerWasRight,
+engine::Routine GameManager::CloseOpenWindowRoutine(bool /*callerWasRight*/,
                                                     JobQueueComplete callback) {
   if (!IsOnline()) StartRoutine(RevealAll({}));
   co_await engine::Wait(1.f);
@@ -266,17 +284,8 @@ engine::Routine GameManager::CloseOpenWindowRoutine(bool callerWasRight,
   ClearMarkerFlags();
   HideWindow(mCallButton);
   SortHand();
-  if (callerWasRight) {
-    if (isLocalTurn)
-      OnLocalPlayerTurn();
-    else
-      OnRemotePlayerTurn();
-  } else if (Is2PlayerMode()) {
-    OnTurnEnd();
-  } else {
-    mCurrentTurn = mOpenCardsTurn;
-    BeginTurnOf(mCurrentTurn);
-  }
+  // The winner of the call begins the next round; the table has already made it the seat to act.
+  BeginTurnOf(mCurrentTurn());
   StartRoundTimer();
   if (callback) callback();
 }
@@ -297,15 +306,17 @@ void GameManager::RedrawLivesRow(int index) {
 void GameManager::ReflectLivesChanges(Turn seat, int lives) {
   const int index = PositionIndexOf(seat);
   if (index < 0 || index >= GetMaxPlayers()) return;
-  LivesAt(index) = std::clamp(lives, 0, kLivesPerSeat);
+  // A snapshot's lives: the rest of the table stays as it is.
+  rules::TableState changed = mTable;
+  const auto s = static_cast<size_t>(ToInt(seat));
+  changed.lives[s] = static_cast<int8_t>(std::clamp(lives, 0, kLivesPerSeat));
+  changed.out[s] = changed.lives[s] == 0;
+  if (!changed.Validate()) mTable = changed;
   ReflectLivesVisualChanges();
 }
 
 void GameManager::ReflectLivesVisualChanges() {
   for (int index = 0; index < GetMaxPlayers(); ++index) RedrawLivesRow(index);
-  if (GetMaxPlayers() > 1 && mRemoteLives == 0) mP2LostGame = true;
-  if (GetMaxPlayers() > 2 && mRemoteLives2 == 0) mP3LostGame = true;
-  if (GetMaxPlayers() > 3 && mRemoteLives3 == 0) mP4LostGame = true;
 }
 
 }  // namespace bluff

@@ -42,7 +42,7 @@ void GameManager::HandlePasses(bool isTimeoutFlag) {
   handleTimeoutCount = isTimeoutFlag;
   handledBluffCount = false;
   HideAllMarkers();
-  const int index = PositionIndexOf(mCurrentTurn);
+  const int index = PositionIndexOf(mCurrentTurn());
   if (index < 0) return;
   if (PlayerBluff* marker = mPlayerPasses[static_cast<size_t>(index)])
     marker->ShowPass(isTimeoutFlag ? "Timeout" : "Pass");
@@ -55,81 +55,34 @@ void GameManager::OnPass() {
     OnPlayerSelectedPass();
 }
 
-void GameManager::DiscardPile() {
-  for (Card* card : mCenterCards) card->Reset(mDeck->gameObject(), false);
-}
-
-bool GameManager::RoundEndsOnPasses() {
-  PassedAt(PositionIndexOf(mCurrentTurn)) = true;
-  int passed = 0;
-  for (int index = 0; index < GetMaxPlayers(); ++index) {
-    if (index > 0 && OutOfLivesAt(index)) PassedAt(index) = true;  // an empty seat cannot act
-    passed += PassedAt(index) ? 1 : 0;
-  }
-  return passed >= GetMaxPlayers() - 1;
+void GameManager::ShowRoundDiscarded(const std::vector<Card*>& pile) {
+  // Everybody else passed: the pile goes out of play, face down on the deck.
+  for (Card* card : pile) card->Reset(mDeck->gameObject(), false);
+  SetInfoLine("");
+  SetRoundLabel("");
 }
 
 void GameManager::OnPlayerSelectedPass(JobQueueComplete callback) {
+  const Turn passer = mCurrentTurn();
   mGameState = GameState::OnPass;
-  mPassedTurn = mCurrentTurn;
-  PlaySign(mPassObject, mCurrentTurn);
+  mPassedTurn = passer;
+  PlaySign(mPassObject, passer);
   ClearSelection();
-
-  if (!Is2PlayerMode()) {
-    const bool roundEnds = RoundEndsOnPasses();
-    HandlePasses(false);
-    if (roundEnds) {
-      ClearAllPassFlags();
-      mClaimedThisRound = false;
-      DiscardPile();
-      SetInfoLine("");
-      SetRoundLabel("");
-      mOpenCards.clear();
-      mCenterCards.clear();
-    }
-    OnTurnEnd();
-    if (callback) callback();
-    return;
+  if (Is2PlayerMode()) {
+    SetInfoLine("");
+    SetRoundLabel("");
+    HideAllMarkers();
+    handledBluffCount = handlePassCount = false;
   }
-
-  mOpenCards.clear();
-  SetInfoLine("");
-  SetRoundLabel("");
-  HideAllMarkers();
-  handledBluffCount = handlePassCount = false;
-  (LocalSeatIs(mCurrentTurn) ? mPlayer2Passed : mPlayer3Passed) = true;
   HandlePasses(false);
-  mClaimedThisRound = false;
-  DiscardPile();
-  mCenterCards.clear();
-  if (mPlayer2Passed && mPlayer3Passed) {
-    mPlayer2Passed = mPlayer3Passed = false;
-    BeginTurnOf(mCurrentTurn);  // the passer begins the new round
-    StartRoundTimer();
-  } else {
+  const std::vector<Card*> pile = CardsOf(mTable.pile);
+  rules::Events events;
+  if (Play(rules::Move::Pass(ToInt(passer)), &events)) {
+    mLastPlayedTurn = passer;
+    if (events.find(rules::EventKind::RoundDiscarded)) ShowRoundDiscarded(pile);
     OnTurnEnd();
   }
   if (callback) callback();
-}
-
-void GameManager::WithdrawUnsettledLay() {
-  const bool unsettled = !mOpenCards.empty() && mOpenCardsTurn == mCurrentTurn;
-  if (!unsettled && !mOpenCards.empty()) return;
-  auto inHand = [this, unsettled](Card* card) {
-    engine::GameObject* parent = card->gameObject()->parent();
-    if (!unsettled) return parent == mPlayer1Hand;
-    return parent && (parent == mPlayer1Hand || parent == mPlayer2Hand || parent == mPlayer3Hand ||
-                      parent == mPlayer4Hand);
-  };
-  auto withdraw = [&](std::vector<Card*>& list) {
-    std::erase_if(list, [&](Card* card) {
-      if (!inHand(card)) return false;
-      if (card->gameObject()->parent() == mPlayer1Hand) card->ClearSelection();
-      return true;
-    });
-  };
-  withdraw(mOpenCards);
-  withdraw(mCenterCards);
 }
 
 void GameManager::EndRoundForPlayer(Turn seat, JobQueueComplete callback) {
@@ -147,31 +100,20 @@ void GameManager::EndRoundForPlayer(Turn seat, JobQueueComplete callback) {
     return;
   }
   mCardsForRound.clear();
-  WithdrawUnsettledLay();
+  WithdrawPendingLay();
 
-  bool roundEnds = true;
-  if (!Is2PlayerMode()) {
-    roundEnds = RoundEndsOnPasses();
-    if (roundEnds) ClearAllPassFlags();
-  } else {
-    mRoundBluffValue.clear();
-  }
-  if (roundEnds) {
-    mClaimedThisRound = false;
-    if (mCenterPile) {
-      std::vector<Card*> under;
-      for (size_t i = 0; i < mCenterPile->childCount(); ++i)
-        if (auto* card = mCenterPile->GetChild(i)->GetComponent<Card>()) under.push_back(card);
-      for (Card* card : under) card->Reset(mDeck->gameObject(), false);
+  const Turn timedOut = mCurrentTurn();
+  const std::vector<Card*> pile = CardsOf(mTable.pile);
+  rules::Events events;
+  if (Play(rules::Move::TimeOut(ToInt(timedOut)), &events)) {
+    mLastPlayedTurn = timedOut;
+    if (events.find(rules::EventKind::RoundDiscarded)) {
+      ShowRoundDiscarded(pile);
+      for (PlayerBluff* marker : mPlayerBluffs)
+        if (marker) marker->Hide();
+      for (PlayerBluff* marker : mPlayerPasses)
+        if (marker && marker->CountText() != "Timeout") marker->Hide();
     }
-    SetInfoLine("");
-    SetRoundLabel("");
-    mOpenCards.clear();
-    mCenterCards.clear();
-    for (PlayerBluff* marker : mPlayerBluffs)
-      if (marker) marker->Hide();
-    for (PlayerBluff* marker : mPlayerPasses)
-      if (marker && marker->CountText() != "Timeout") marker->Hide();
   }
   for (auto* window : {mBluffWindow, mSelectOneCardWindow, mSixCardLimitWindow, mOpenWindow})
     HideWindow(window);

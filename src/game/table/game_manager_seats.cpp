@@ -40,43 +40,28 @@ engine::GameObject* GameManager::GetCardParent(Turn seat) const {
   return index < 0 ? nullptr : HandAtPosition(index);
 }
 
-int& GameManager::LivesAt(int index) {
-  switch (index) {
-    case 0:
-      return mLocalLives;
-    case 1:
-      return mRemoteLives;
-    case 2:
-      return mRemoteLives2;
-    default:
-      return mRemoteLives3;
-  }
+int GameManager::LivesAt(int index) const {
+  const Turn seat = SeatAtPosition(index);
+  return seat == Turn::Other ? 0 : mTable.lives[static_cast<size_t>(ToInt(seat))];
 }
 
-bool& GameManager::OutOfLivesAt(int index) {
-  switch (index) {
-    case 0:
-      return P1OutOfLives;
-    case 1:
-      return P2OutOfLives;
-    case 2:
-      return P3OutOfLives;
-    default:
-      return P4OutOfLives;
-  }
+bool GameManager::OutOfLivesAt(int index) const {
+  // With two seats the match ends as a seat's lives run out: no seat is ever shown out.
+  const Turn seat = SeatAtPosition(index);
+  return !Is2PlayerMode() && seat != Turn::Other && mTable.out[static_cast<size_t>(ToInt(seat))];
 }
 
-bool& GameManager::PassedAt(int index) {
-  switch (index) {
-    case 0:
-      return mPlayer1Passed;
-    case 1:
-      return mPlayer2Passed;
-    case 2:
-      return mPlayer3Passed;
-    default:
-      return mPlayer4Passed;
-  }
+bool GameManager::PassedAt(int index) const {
+  const Turn seat = SeatAtPosition(index);
+  return seat != Turn::Other && mTable.passed[static_cast<size_t>(ToInt(seat))];
+}
+
+void GameManager::SetSubstitute(int index, bool on) {
+  if (index > 0 && index < 4) mSubstitutes[static_cast<size_t>(index)] = on;
+}
+
+bool GameManager::IsSubstituteAt(int index) const {
+  return index > 0 && index < GetMaxPlayers() && mSubstitutes[static_cast<size_t>(index)];
 }
 
 void GameManager::SortHand() {
@@ -98,7 +83,7 @@ void GameManager::SortHand() {
     engine::Text* label = mHandCountLabels[static_cast<size_t>(index)];
     engine::GameObject* hand = HandAtPosition(index);
     if (!label || !hand) continue;
-    const bool out = OutOfLivesAt(index) && !(Is2PlayerMode() && index == 1);
+    const bool out = OutOfLivesAt(index);
     label->text = out ? "0" : std::to_string(hand->childCount());
   }
 }

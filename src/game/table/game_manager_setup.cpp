@@ -130,6 +130,11 @@ void GameManager::CloseNotEnoughCoins() {
   });
 }
 
+void GameManager::SetTableStake(int stake) {
+  mTableChipsBet = stake;
+  for (size_t index = 1; index < 4; ++index) mProfileBetCoins[index] = stake;
+}
+
 void GameManager::TakeStake(int stake) {
   Coins -= stake;
   mBetAmount = stake * GetMaxPlayers();

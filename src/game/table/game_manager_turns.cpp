@@ -1,4 +1,5 @@
-// Dealing, the start of each seat's turn, the turn order and the per-frame round timer.
+// Dealing, the start of each seat's turn and the per-frame round timer. Who acts next is the
+// table's to say; this file shows it and hands the turn to the player, a computer or the network.
 #include "engine/core/engine.h"
 #include "game/table/game_manager.h"
 
@@ -7,19 +8,25 @@ namespace bluff {
 void GameManager::StartGame(JobQueueComplete callback) {
   mResultDeclared = false;
   mEndGame = false;
-  mCurrentTurn = Turn::Turn1;
-  for (int index = 0; index < 4; ++index) {
-    LivesAt(index) = index < GetMaxPlayers() ? kLivesPerSeat : 0;
-    OutOfLivesAt(index) = false;
-    if (auto* group = mPlayerCanvasGroup[static_cast<size_t>(index)]) group->alpha = 1;
-  }
-  mP2LostGame = mP3LostGame = mP4LostGame = false;
-  ReflectLivesVisualChanges();
-
+  mLocalHandHidden = false;
+  mPendingLay.clear();
+  mPendingClaim.clear();
   if (Is2PlayerMode()) {
     const bool first = network().IsMasterClient() || (IsOfflineAI() && mTurn == Turn::Turn1);
     mTurn = first ? Turn::Turn1 : Turn::Turn2;
   }
+  mTable = rules::TableState(GetMaxPlayers());
+  for (int index = 0; index < GetMaxPlayers(); ++index)
+    mTable.stakes[static_cast<size_t>(ToInt(SeatAtPosition(index)))] =
+        index == 0 ? mTableChipsBet : mProfileBetCoins[static_cast<size_t>(index)];
+  rules::CardList pack;
+  if (mDeck)
+    for (const Card* card : mDeck->mCards) pack.push_back(static_cast<rules::CardId>(card->mUID));
+  Play(rules::Move::Deal(pack));
+
+  for (int index = 0; index < 4; ++index)
+    if (auto* group = mPlayerCanvasGroup[static_cast<size_t>(index)]) group->alpha = 1;
+  ReflectLivesVisualChanges();
   for (int seat = 0; seat < GetMaxPlayers(); ++seat) {
     const Turn turn = ToTurn(seat);
     if (mDeck) mDeck->Distribute(seat, GetCardParent(turn), !LocalSeatIs(turn));
@@ -29,7 +36,7 @@ void GameManager::StartGame(JobQueueComplete callback) {
   mP3Turn = SeatAtPosition(2);
   mP4Turn = SeatAtPosition(3);
 
-  Invoke("BeginFirstTurn", kFirstTurnDelay, [this] { BeginTurnOf(mCurrentTurn); });
+  Invoke("BeginFirstTurn", kFirstTurnDelay, [this] { BeginTurnOf(mCurrentTurn()); });
   StartRoutine(StartRoundTimerAfterDelay(std::move(callback)));
 }
 
@@ -48,13 +55,6 @@ void GameManager::BeginTurnOf(Turn seat) {
     OnRemotePlayerTurn();
 }
 
-bool GameManager::OpponentHandsAllNonEmpty() const {
-  for (int index = 1; index < GetMaxPlayers(); ++index)
-    if (engine::GameObject* hand = HandAtPosition(index); !hand || hand->childCount() == 0)
-      return false;
-  return true;
-}
-
 void GameManager::ShowOnlyTurnIndicator(int index) {
   for (int i = 0; i < 4; ++i)
     if (auto* indicator = mTurnIndicators[static_cast<size_t>(i)]) indicator->SetActive(i == index);
@@ -62,38 +62,23 @@ void GameManager::ShowOnlyTurnIndicator(int index) {
 
 void GameManager::OnLocalPlayerTurn() {
   mGameState = GameState::YetToPlay;
-  const bool emptyHand = LocalHandSize() == 0;
-  if (IsOfflineAI() && emptyHand) {
+  if (mTable.Over()) {
+    // The table ends the match when a seat begins its turn with an empty hand.
+    if (mTable.winner != ToInt(mTurn)) return;
+    if (!Is2PlayerMode() && IsOnline() && mTable.wonByEmptyHand) network().SendDeclareWinner(mTurn);
     DeclareLocalPlayerAsWinner("empty hand", mTurn, GetMaxPlayers());
     return;
   }
-  if (mOpenCards.empty() && mPlayerBluffs[0]) mPlayerBluffs[0]->Hide();
-
-  bool won = false;
-  if (Is2PlayerMode()) {
-    won = emptyHand || mRemoteLives == 0;
-  } else {
-    if (emptyHand && IsOnline()) network().SendDeclareWinner(mTurn);
-    won = emptyHand;
-    if (Is3PlayerMode())
-      won = won || (P2OutOfLives && P3OutOfLives) || (mRemoteLives == 0 && mRemoteLives2 == 0);
-  }
-  if (won) {
-    DeclareLocalPlayerAsWinner("local turn", mTurn, GetMaxPlayers());
-    return;
-  }
+  if (mTable.lastLay.empty() && mPlayerBluffs[0]) mPlayerBluffs[0]->Hide();
 
   ClearSelection();
   isLocalTurn = true;
   ShowWindow(mLocalActionButtons);
-  if (Is2PlayerMode()) {
-    mTimerIndex = 0;
-    mCurrentTurn = mTurn;
-  }
-  const bool othersLay = !mOpenCards.empty() && mOpenCardsTurn != mCurrentTurn;
-  if (mCallButton) mCallButton->SetActive(othersLay);
-  if (mLayButton) mLayButton->SetActive(OpponentHandsAllNonEmpty());
-  if (mPassButton) mPassButton->SetActive(!mCenterCards.empty() && othersLay);
+  if (Is2PlayerMode()) mTimerIndex = 0;
+  const rules::MoveSet moves = mTable.LegalMoves(ToInt(mTurn));
+  if (mCallButton) mCallButton->SetActive(moves.call);
+  if (mLayButton) mLayButton->SetActive(moves.lay);
+  if (mPassButton) mPassButton->SetActive(moves.pass);
   ShowOnlyTurnIndicator(0);
 }
 
@@ -102,66 +87,36 @@ void GameManager::OnRemotePlayerTurn() {
   ClearSelection();
   isLocalTurn = false;
   HideWindow(mLocalActionButtons);
-  // With two seats the seat to act is the one that is not the local seat.
-  const Turn other = mTurn == Turn::Turn1 ? Turn::Turn2 : Turn::Turn1;
+  const Turn seat = mCurrentTurn();
+  const bool wonOnEmptyHand = mTable.Over() && mTable.winner == ToInt(seat);
   if (Is2PlayerMode()) {
-    engine::GameObject* hand = GetCardParent(other);
-    if ((hand && hand->childCount() == 0) || mLocalLives == 0) {
+    if (wonOnEmptyHand) {
       ShowOnlyTurnIndicator(1);
-      DeclareRemotePlayerAsWinner("opponent turn", other, GetMaxPlayers());
+      DeclareRemotePlayerAsWinner("opponent turn", seat, GetMaxPlayers());
       return;
     }
     mTimerIndex = 1;
-    mCurrentTurn = other;
   }
   ShowOnlyTurnIndicator(GetIndexForTurnIndicator());
 
   if (IsOfflineAI()) {
-    mAI->OnAITurn(*this);
+    mAI->OnAITurn(*this);  // the computer finds the empty hand itself
     return;
   }
-  const int index = GetIndexForTurnIndicator();
-  if (!Is2PlayerMode()) {
-    engine::GameObject* hand = GetCardParent(mCurrentTurn);
-    if (hand && hand->childCount() == 0) {
-      ShowResultAfterDelay("empty hand", mCurrentTurn, GetMaxPlayers());
-      return;
-    }
+  if (!Is2PlayerMode() && wonOnEmptyHand) {
+    ShowResultAfterDelay("empty hand", seat, GetMaxPlayers());
+    return;
   }
-  const bool substitute =
-      (index == 1 && m2ndPlayerAI) || (index == 2 && m3rdPlayerAI) || (index == 3 && m4thPlayerAI);
   // The master plays the substitutes; in computer mode this client is the whole table.
-  if (substitute && (network().IsMasterClient() || !IsOnline())) mAI->OnAITurn(*this);
+  if (IsSubstituteAt(GetIndexForTurnIndicator()) && (network().IsMasterClient() || !IsOnline()))
+    mAI->OnAITurn(*this);
   // Otherwise this client waits for that player's moves.
-}
-
-void GameManager::IncrementTurn() {
-  for (int step = 0; step < 4; ++step) {
-    mCurrentTurn = ToTurn((ToInt(mCurrentTurn) + 1) % 4);
-    if (!OutOfLivesAt(PositionIndexOf(mCurrentTurn))) return;
-  }
 }
 
 void GameManager::OnTurnEnd() {
   mCloseToTimeout = false;
-  mLastPlayedTurn = mCurrentTurn;
   SortHand();
-  if (Is2PlayerMode()) {
-    if (LocalSeatIs(mCurrentTurn))
-      OnRemotePlayerTurn();
-    else
-      OnLocalPlayerTurn();
-  } else {
-    if (Is3PlayerMode()) {
-      const int current = ToInt(mCurrentTurn);
-      Turn next = ToTurn((current + 1) % 3);
-      if (OutOfLivesAt(PositionIndexOf(next))) next = ToTurn((current + 2) % 3);
-      mCurrentTurn = next;
-    } else {
-      IncrementTurn();
-    }
-    BeginTurnOf(mCurrentTurn);
-  }
+  BeginTurnOf(mCurrentTurn());
   StartRoundTimer();
 }
 
@@ -187,23 +142,24 @@ void GameManager::RoundHandler(float dt) {
   if (onlineTimer >= 0) return;
   if (IsOnline() && network().IsMasterClient()) {
     mOngoingRound = false;
-    network().SendEndRound(mCurrentTurn);
+    network().SendEndRound(mCurrentTurn());
   } else if (mIsAIMode && mFakeMultiplayer) {
     mOngoingRound = false;
-    EndRoundForPlayer(mCurrentTurn);
+    EndRoundForPlayer(mCurrentTurn());
   }
   // Any other client waits for the master's end-of-turn message.
 }
 
 void GameManager::DoCurrentTurnChanges() {
-  if (LocalSeatIs(mCurrentTurn)) {
+  if (LocalSeatIs(mCurrentTurn())) {
     ShowWindow(mLocalActionButtons);
     ShowOnlyTurnIndicator(0);
     mTimerIndex = 0;
     isLocalTurn = true;
-    if (mCallButton) mCallButton->SetActive(!mOpenCards.empty());
-    if (mLayButton) mLayButton->SetActive(OpponentHandsAllNonEmpty());
-    if (mPassButton) mPassButton->SetActive(!mCenterCards.empty() && !mOpenCards.empty());
+    const rules::MoveSet moves = mTable.LegalMoves(ToInt(mTurn));
+    if (mCallButton) mCallButton->SetActive(moves.call);
+    if (mLayButton) mLayButton->SetActive(moves.lay);
+    if (mPassButton) mPassButton->SetActive(moves.pass);
   } else {
     HideWindow(mLocalActionButtons);
     ShowOnlyTurnIndicator(GetIndexForTurnIndicator());

@@ -23,10 +23,12 @@ class ComputerTable : public TableTest {
     engine().random().Seed(seed);
     StartTable(seats, Turn::Turn1, true, stake);
   }
-  // Puts all but `keep` cards of a hand back on the deck.
-  void KeepCards(engine::GameObject* hand, size_t keep) {
-    auto cards = CardsIn(hand);
-    for (size_t i = keep; i < cards.size(); ++i) cards[i]->Reset(game->mDeck->gameObject(), false);
+  using TableTest::KeepCards;
+  // All but `keep` cards of the hand shown in `hand` go out of play.
+  void KeepCards(engine::GameObject* hand, int keep) {
+    for (int seat = 0; seat < game->GetMaxPlayers(); ++seat)
+      if (game->GetCardParent(ToTurn(seat)) == hand) return KeepCards(ToTurn(seat), keep);
+    ADD_FAILURE() << "no seat holds that hand";
   }
   const AIManager::Moves& ComputerMoves() const { return game->mAIManager->moves(); }
   bool CallWindowUp() const { return game->mGameState == GameState::OnOpen; }

@@ -28,28 +28,28 @@ TEST_F(ComputerCall, CaughtBluffCostsThePlayerALifeAndThePile) {
   EXPECT_EQ(game->mBluffInfoLabel->text, "Correct Call");
   EXPECT_TRUE(Shown(game->mCallerWonBadge));
   EXPECT_TRUE(Shown(game->mBlufferBustedBadge));
-  EXPECT_EQ(game->mLocalLives, 2);
-  EXPECT_EQ(game->mRemoteLives, 3);
+  EXPECT_EQ(game->mLocalLives(), 2);
+  EXPECT_EQ(game->mRemoteLives(), 3);
   EXPECT_EQ(LocalHand().size(), 1u);  // the pile came back
   EXPECT_FALSE(game->mCardsInOpenView[0]->IsFaceDown());
   EXPECT_FALSE(game->mCardsInOpenView[0]->mButton->interactable);
-  EXPECT_TRUE(game->mCenterCards.empty());
-  EXPECT_FALSE(game->mClaimedThisRound);
+  EXPECT_TRUE(game->mCenterCards().empty());
+  EXPECT_FALSE(game->mClaimedThisRound());
   Advance(3.5);  // the game-end check, the reveal and the slide out
   EXPECT_FALSE(Shown(game->mOpenWindow));
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);  // the right caller begins the next round
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);  // the right caller begins the next round
   EXPECT_FALSE(game->IsResultDeclared());
 }
 
 TEST_F(ComputerCall, WrongCallOnTheLastCardLetsThePlayerWin) {
   StartSeeded(2, 12);
-  game->Coins = 900;
+  game->SetCoins(900);
   const size_t computerHand = game->mPlayer3Hand->childCount();
   LayLastCard(true);
   Advance(4.0);
   EXPECT_EQ(game->mBluffInfoLabel->text, "Incorrect Call");
   EXPECT_TRUE(Shown(game->mCallerBustedBadge));
-  EXPECT_EQ(game->mRemoteLives, 2);
+  EXPECT_EQ(game->mRemoteLives(), 2);
   EXPECT_EQ(game->mPlayer3Hand->childCount(), computerHand + 1);
   Advance(3);
   ASSERT_TRUE(game->IsResultDeclared());
@@ -59,10 +59,10 @@ TEST_F(ComputerCall, WrongCallOnTheLastCardLetsThePlayerWin) {
 
 TEST_F(ComputerCall, LosingTheLastLifeEndsTheGameOneSecondAfterThePick) {
   StartSeeded(2, 13);
-  game->mLocalLives = 1;
+  SetLives(Turn::Turn1, 1);
   LayLastCard(false);
   Advance(4.0);  // the pick
-  EXPECT_EQ(game->mLocalLives, 0);
+  EXPECT_EQ(game->mLocalLives(), 0);
   EXPECT_FALSE(game->IsResultDeclared());
   Advance(1.0);
   ASSERT_TRUE(game->IsResultDeclared());
@@ -72,12 +72,11 @@ TEST_F(ComputerCall, LosingTheLastLifeEndsTheGameOneSecondAfterThePick) {
 
 TEST_F(ComputerCall, ThePlayerOutWithOneOtherOutLeavesTheThirdSeatTheWinner) {
   StartSeeded(3, 14);
-  game->mRemoteLives2 = 0;  // position 3 is out already
-  game->P3OutOfLives = true;
-  game->mLocalLives = 1;
+  SetLivesAt(2, 0);  // position 3 is out already
+  SetLives(Turn::Turn1, 1);
   LayLastCard(false);
   Advance(4.0);
-  EXPECT_TRUE(game->P1OutOfLives);
+  EXPECT_TRUE(game->P1OutOfLives());
   EXPECT_TRUE(Shown(game->mWaitingForNextGame));
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn2);
   Advance(1.0);
@@ -87,12 +86,12 @@ TEST_F(ComputerCall, ThePlayerOutWithOneOtherOutLeavesTheThirdSeatTheWinner) {
 
 TEST_F(ComputerCall, EveryOtherSeatOutInFourSeatsMakesThePlayerTheWinner) {
   StartSeeded(4, 15);
-  game->mRemoteLives2 = game->mRemoteLives3 = 0;
-  game->P3OutOfLives = game->P4OutOfLives = true;
-  game->mRemoteLives = 1;
+  SetLivesAt(2, 0);
+  SetLivesAt(3, 0);
+  SetLivesAt(1, 1);
   LayLastCard(true);  // the computer at position 2 calls wrongly and loses its last life
   Advance(4.0);
-  EXPECT_TRUE(game->P2OutOfLives);
+  EXPECT_TRUE(game->P2OutOfLives());
   Advance(1.0);
   ASSERT_TRUE(game->IsResultDeclared());
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn1);

@@ -13,7 +13,7 @@ TEST_F(ComputerTurn, ActsFourSecondsAfterItsTurnBegins) {
     LocalLay(1);  // the computer's turn began 1.1 s ago
     const auto before = ComputerMoves();
     Advance(2.8);  // 3.9 s into its turn: still thinking
-    EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+    EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
     EXPECT_FALSE(CallWindowUp());
     EXPECT_EQ(ComputerMoves().lays + ComputerMoves().calls + ComputerMoves().passes,
               before.lays + before.calls + before.passes);
@@ -47,7 +47,7 @@ TEST_P(LastCard, NextComputerSeatCallsTheLastCard) {
     StartSeeded(seats, seed);
     KeepCards(game->mPlayer1Hand, 1);
     LocalLay(1);
-    ASSERT_EQ(game->mCurrentTurn, Turn::Turn2);
+    ASSERT_EQ(game->mCurrentTurn(), Turn::Turn2);
     Advance(3.0);
     EXPECT_TRUE(CallWindowUp());
     EXPECT_EQ(ComputerMoves().calls, 1);
@@ -85,14 +85,14 @@ TEST_F(ComputerTurn, LaysOneToThreeCardsAndARepeatedDrawLaysFewer) {
     StartSeeded(2, seed);
     KeepCards(game->mPlayer3Hand, 2);
     LocalLay(1);
-    const size_t pileBefore = game->mCenterCards.size();
+    const size_t pileBefore = game->mCenterCards().size();
     Advance(3.0);
     if (ComputerMoves().lays == 0) continue;
     ++lays;
-    const size_t laid = game->mCenterCards.size() - pileBefore;
+    const size_t laid = game->mCenterCards().size() - pileBefore;
     ASSERT_GE(laid, 1u);
     ASSERT_LE(laid, 2u);
-    EXPECT_EQ(game->mOpenCards.size(), laid);
+    EXPECT_EQ(game->mOpenCards().size(), laid);
     EXPECT_EQ(game->mPlayer3Hand->childCount(), 2 - laid);
     singles += laid == 1 ? 1 : 0;
   }
@@ -106,20 +106,17 @@ TEST_F(ComputerTurn, AComputerOpeningARoundClaimsARankItLaid) {
     SCOPED_TRACE(seed);
     StartSeeded(3, seed);
     LocalLay(1);
-    // Make the computer begin a round: the local lay is withdrawn from the table's memory.
-    game->mOpenCards.clear();
-    for (Card* card : game->mCenterCards) card->Reset(game->mDeck->gameObject(), false);
-    game->mCenterCards.clear();
-    game->mClaimedThisRound = false;
+    // Make the computer begin a round: the local lay goes out of play.
+    ClearRound();
     Advance(3.0);
     if (ComputerMoves().lays == 0) continue;
     ++opened;
-    ASSERT_FALSE(game->mOpenCards.empty());
-    EXPECT_LE(game->mOpenCards.size(), 3u);
-    EXPECT_TRUE(std::any_of(game->mOpenCards.begin(), game->mOpenCards.end(),
-                            [&](Card* card) { return card->mValue == game->mRoundBluffValue; }));
-    EXPECT_EQ(game->mRoundLabel->text, game->mRoundBluffValue);
-    EXPECT_EQ(game->mCurrentTurn, Turn::Turn3);
+    ASSERT_FALSE(game->mOpenCards().empty());
+    EXPECT_LE(game->mOpenCards().size(), 3u);
+    EXPECT_TRUE(std::any_of(game->mOpenCards().begin(), game->mOpenCards().end(),
+                            [&](Card* card) { return card->mValue == game->mRoundBluffValue(); }));
+    EXPECT_EQ(game->mRoundLabel->text, game->mRoundBluffValue());
+    EXPECT_EQ(game->mCurrentTurn(), Turn::Turn3);
     if (HasFailure()) return;
   }
   EXPECT_EQ(opened, 40);  // with no lay to call the computer always lays
@@ -129,19 +126,14 @@ TEST_F(ComputerTurn, ATakenOverLayWaitingForItsRankIsSettledWithALaidRank) {
   StartSeeded(3, 7);
   LocalLay(1);
   // Position 2's lay arrived but its rank never did; the computer takes the seat over.
-  game->mOpenCards.clear();
-  for (Card* card : game->mCenterCards) card->Reset(game->mDeck->gameObject(), false);
-  game->mCenterCards.clear();
-  game->mClaimedThisRound = false;
+  ClearRound();
   auto hand = CardsIn(game->mPlayer2Hand);
   game->OnRemoteBluff(GameManager::ConvertOpenCardsToString({hand[0], hand[1]}), false,
                       Turn::Turn2);
-  game->mGameState = GameState::OnBluffCards;
-  game->mClaimedThisRound = false;
   game->ContinueAITurn();
-  EXPECT_TRUE(game->mRoundBluffValue == hand[0]->mValue ||
-              game->mRoundBluffValue == hand[1]->mValue);
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn3);
+  EXPECT_TRUE(game->mRoundBluffValue() == hand[0]->mValue ||
+              game->mRoundBluffValue() == hand[1]->mValue);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn3);
   Advance(1.1);
   EXPECT_EQ(CardsIn(game->mCenterPile).size(), 2u);
 }
@@ -165,12 +157,12 @@ class FakeTurn : public ComputerTable, public ::testing::WithParamInterface<Fake
 
 TEST_P(FakeTurn, SubstituteFlagsByPosition) {
   const FakeTurnCase& c = GetParam();
-  game->mMode = ModeForSeats(c.seats);
-  game->mTurn = Turn::Turn1;
-  game->mCurrentTurn = game->SeatAtPosition(c.position);
-  game->m2ndPlayerAI = c.second;
-  game->m3rdPlayerAI = c.third;
-  game->m4thPlayerAI = c.fourth;
+  game->SetMode(ModeForSeats(c.seats));
+  game->SetLocalSeat(Turn::Turn1);
+  SetTurn(game->SeatAtPosition(c.position));
+  game->SetSubstitute(1, c.second);
+  game->SetSubstitute(2, c.third);
+  game->SetSubstitute(3, c.fourth);
   EXPECT_EQ(game->IsFakeAITurn(), c.expected);
 }
 

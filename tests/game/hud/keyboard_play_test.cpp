@@ -89,7 +89,7 @@ TEST_F(KeyboardPlayTest, EnterOAndPClickTheLayCallAndPassButtons) {
 
 TEST_F(KeyboardPlayTest, EnterLaysThePickedCardsAndDigitsThenChooseTheRank) {
   UntilLocalTurn();
-  if (!game->mOpenCards.empty()) GTEST_SKIP() << "the round's rank is already named";
+  if (!game->mOpenCards().empty()) GTEST_SKIP() << "the round's rank is already named";
   CountClicks("lay", game->mLayButton);
   Key(Key::Digit1);
   Key(Key::Enter);
@@ -99,7 +99,7 @@ TEST_F(KeyboardPlayTest, EnterLaysThePickedCardsAndDigitsThenChooseTheRank) {
   Key(Key::Digit5);  // 9, 10, J, Q, K, A: the fifth is K
   Advance(1.2);
   EXPECT_FALSE(game->mBluffWindow->activeInHierarchy());
-  EXPECT_EQ(game->mRoundBluffValue, "K");
+  EXPECT_EQ(game->mRoundBluffValue(), "K");
 }
 
 TEST_F(KeyboardPlayTest, KeysDoNothingWhilePausedButF1StillShowsTheKeys) {

@@ -51,7 +51,7 @@ TEST_F(TableSetup, QuickOfflineStartIsTwoSeatsAtFifty) {
   Build();
   ASSERT_EQ(game->Coins, GameManager::kFirstRunCoins);
   game->StartGameImmediately_PlayOffline();
-  EXPECT_EQ(game->mMode, Mode::TwoPlayer);
+  EXPECT_EQ(game->mode(), Mode::TwoPlayer);
   EXPECT_TRUE(game->IsAIMode());
   EXPECT_EQ(game->mTableChipsBet, 50);
   EXPECT_EQ(game->mBetLabel->text, "Bet: 100");
@@ -74,7 +74,7 @@ TEST_F(TableSetup, TheHandOverOpensAFourSeatTableASecondAfterTheSceneStarts) {
   Advance(0.8);
   EXPECT_TRUE(game->mDeck->mCards.empty());
   Advance(0.3);
-  ASSERT_EQ(game->mMode, Mode::FourPlayer);
+  ASSERT_EQ(game->mode(), Mode::FourPlayer);
   EXPECT_EQ(game->Coins, GameManager::kFirstRunCoins - 100);
   EXPECT_EQ(game->mBetLabel->text, "Bet: 400");
   EXPECT_EQ(game->GetTableCoins(), 400);
@@ -116,7 +116,7 @@ TEST_P(SeatLayout, SeatsFollowTheirHands) {
   Build();
   std::array<engine::Vec3, 4> home;
   for (size_t i = 0; i < 4; ++i) home[i] = game->mSeatObjects[i]->transform().localPosition;
-  game->mMode = ModeForSeats(c.seats);
+  game->SetMode(ModeForSeats(c.seats));
   game->mTableChipsBet = 10;
   game->SetOfflineTableSettings();
   for (size_t i = 0; i < 4; ++i) {
@@ -129,7 +129,7 @@ TEST_P(SeatLayout, SeatsFollowTheirHands) {
   for (int i = 1; i < 4; ++i)
     EXPECT_EQ(game->mProfileBetCoins[static_cast<size_t>(i)] == 10, i < c.seats);
   // A later table of four puts every seat home again.
-  game->mMode = Mode::FourPlayer;
+  game->SetMode(Mode::FourPlayer);
   game->SetOfflineTableSettings();
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_TRUE(game->mSeatObjects[i]->activeSelf());
@@ -147,7 +147,7 @@ TEST_F(TableSetup, SeatCountButtonsTickTheChoiceAndFillItOverFiveFrames) {
   game->OnSelectNoOfPlayers_AI();
   Advance(0.6);
   ASSERT_TRUE(Tap(Find("TableSelection/Dialog/SeatCount_AI/3Players")));
-  EXPECT_EQ(game->mMode, Mode::ThreePlayer);
+  EXPECT_EQ(game->mode(), Mode::ThreePlayer);
   EXPECT_FALSE(game->mSeatTicks_AI[0]->gameObject()->activeSelf());
   EXPECT_TRUE(game->mSeatTicks_AI[1]->gameObject()->activeSelf());
   EXPECT_FALSE(game->mSeatTicks_AI[2]->gameObject()->activeSelf());

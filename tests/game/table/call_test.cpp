@@ -14,11 +14,11 @@ TEST_P(CallOutcome, TheLoserTakesThePileAndTheWinnerStartsTheNextRound) {
   const bool truthful = GetParam();
   StartTable(2, Turn::Turn1);
   LocalLay(2, "Q");
-  const size_t pile = game->mCenterCards.size();
+  const size_t pile = game->mCenterCards().size();
   Card* laid = CardsIn(game->mPlayer3Hand)[0];
   const std::string claimDiffers = laid->mValue == "Q" ? "K" : "Q";
   // The opponent lays one card; claim is already "Q": make the claim fit the case.
-  game->mRoundBluffValue = truthful ? laid->mValue : (laid->mValue == "Q" ? "K" : "Q");
+  SetClaim(truthful ? laid->mValue : (laid->mValue == "Q" ? "K" : "Q"));
   (void)claimDiffers;
   RemoteLay(Turn::Turn2, 1);
   ASSERT_TRUE(game->isLocalTurn);
@@ -35,18 +35,18 @@ TEST_P(CallOutcome, TheLoserTakesThePileAndTheWinnerStartsTheNextRound) {
   EXPECT_EQ(Shown(game->mCallerBustedBadge), truthful);
   EXPECT_FALSE(TapSlot(1));  // the pick is made once
   if (truthful) {
-    EXPECT_EQ(game->mLocalLives, 2);
-    EXPECT_EQ(game->mRemoteLives, 3);
+    EXPECT_EQ(game->mLocalLives(), 2);
+    EXPECT_EQ(game->mRemoteLives(), 3);
     EXPECT_EQ(LocalHand().size(), localBefore + pile + 1);
     EXPECT_EQ(game->mLocalLivesImage[2]->sprite, GameManager::kLifeLostSprite);
     EXPECT_EQ(game->mLocalLivesImage[1]->sprite, GameManager::kLifeSprite);
   } else {
-    EXPECT_EQ(game->mRemoteLives, 2);
+    EXPECT_EQ(game->mRemoteLives(), 2);
     EXPECT_EQ(game->mPlayer3Hand->childCount(), opponentBefore + pile + 1);
   }
-  EXPECT_TRUE(game->mCenterCards.empty());
-  EXPECT_TRUE(game->mOpenCards.empty());
-  EXPECT_FALSE(game->mClaimedThisRound);
+  EXPECT_TRUE(game->mCenterCards().empty());
+  EXPECT_TRUE(game->mOpenCards().empty());
+  EXPECT_FALSE(game->mClaimedThisRound());
   Advance(2.5);
   EXPECT_FALSE(Shown(game->mOpenWindow));
   EXPECT_EQ(game->isLocalTurn, !truthful);  // the winner of the call begins
@@ -62,25 +62,24 @@ using CallTest = TableTest;
 
 TEST_F(CallTest, ThreeSeatsLocalEliminatedWhileTheOthersPlayOn) {
   StartTable(3, Turn::Turn1);
-  game->mLocalLives = 1;
+  SetLives(Turn::Turn1, 1);
   LocalLay(1, "9");
   // Turn2 calls the local lay; make the pick a bluff by choosing the claim.
-  game->mRoundBluffValue = game->mOpenCards.empty() ? "9" : game->mRoundBluffValue;
-  Card* laid = game->mCenterCards[0];
-  game->mRoundBluffValue = laid->mValue == "A" ? "9" : "A";
+  Card* laid = game->mCenterCards()[0];
+  SetClaim(laid->mValue == "A" ? "9" : "A");
   RemoteCall(Turn::Turn2, 0);
-  EXPECT_EQ(game->mLocalLives, 0);
-  EXPECT_TRUE(game->P1OutOfLives);
+  EXPECT_EQ(game->mLocalLives(), 0);
+  EXPECT_TRUE(game->P1OutOfLives());
   EXPECT_TRUE(Shown(game->mWaitingForNextGame));
   EXPECT_EQ(game->mPlayerCanvasGroup[0]->alpha, 0.5f);
   for (Card* card : LocalHand()) EXPECT_FALSE(card->gameObject()->activeSelf());
   Advance(2.5);
   EXPECT_FALSE(Shown(game->mResultScreen));
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);  // the caller was right and begins
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);  // the caller was right and begins
   RemoteLay(Turn::Turn2, 1);
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn3);  // the local seat is skipped
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn3);  // the local seat is skipped
   RemoteLay(Turn::Turn3, 1);
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
 }
 
 struct EndCase {
@@ -95,23 +94,18 @@ class GameEnd : public TableTest, public ::testing::WithParamInterface<EndCase> 
 TEST_P(GameEnd, TheLastSeatWithLivesWinsOneSecondLater) {
   const EndCase& c = GetParam();
   StartTable(c.seats, Turn::Turn1);
-  for (int index : c.outPositions) {
-    game->LivesAt(index) = 0;
-    game->OutOfLivesAt(index) = true;
-  }
-  game->LivesAt(c.loserIndex) = 1;
+  int caller = 0;
+  auto out = [&](int index) {
+    return std::find(c.outPositions.begin(), c.outPositions.end(), index) != c.outPositions.end();
+  };
+  while (caller == c.loserIndex || out(caller)) ++caller;
+  SetTurn(game->SeatAtPosition(caller));
+  for (int index : c.outPositions) SetLivesAt(index, 0);
+  SetLivesAt(c.loserIndex, 1);
   // Seat at loserIndex lays (truthfully or not); the call's loser is decided by the claim.
   const Turn layer = game->SeatAtPosition(c.loserIndex);
-  game->mCurrentTurn = layer;
   Card* card = CardsIn(game->HandAtPosition(c.loserIndex))[0];
-  game->mOpenCards = {card};
-  game->mCenterCards = {card};
-  game->mOpenCardsTurn = layer;
-  game->mRoundBluffValue = card->mValue == "A" ? "9" : "A";  // a bluff: the layer loses
-  int caller = 0;
-  while (caller == c.loserIndex || game->OutOfLivesAt(caller)) ++caller;
-  game->mCurrentTurn = game->SeatAtPosition(caller);
-  game->isLocalTurn = caller == 0;
+  SetLastLay(layer, card, card->mValue == "A" ? "9" : "A");  // a bluff: the layer loses
   game->OnOpen(true);
   EXPECT_FALSE(Shown(game->mResultScreen));
   Advance(1.2);
@@ -134,7 +128,7 @@ TEST_F(CallTest, AllClaimedRankLayCannotBeCaught) {
   ASSERT_TRUE(Tap(game->mCallButton));
   TapSlot(0);
   EXPECT_FALSE(game->mCorrectBluff);
-  EXPECT_EQ(game->mLocalLives, 2);
+  EXPECT_EQ(game->mLocalLives(), 2);
 }
 
 }  // namespace
@@ -154,8 +148,7 @@ class QueenQueenNine : public TableTest, public ::testing::WithParamInterface<Pi
 TEST_P(QueenQueenNine, ThePickedCardAloneDecides) {
   const PickCase& c = GetParam();
   StartTable(2, Turn::Turn2);
-  for (int uid : {6, 7, 0})
-    game->mDeck->FindByUID(uid)->gameObject()->SetParent(game->mPlayer3Hand);
+  GiveCards(Turn::Turn1, {6, 7, 0});
   const std::vector<Card*> lay = {game->mDeck->FindByUID(6), game->mDeck->FindByUID(7),
                                   game->mDeck->FindByUID(0)};
   game->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), false, Turn::Turn1);
@@ -173,10 +166,10 @@ TEST_P(QueenQueenNine, ThePickedCardAloneDecides) {
   EXPECT_EQ(game->mBluffInfoLabel->text, c.callerRight ? "Correct Call" : "Incorrect Call");
   EXPECT_FALSE(game->mCardsInOpenView[static_cast<size_t>(slot)]->IsFaceDown());
   if (c.callerRight) {
-    EXPECT_EQ(game->mRemoteLives, 2);
+    EXPECT_EQ(game->mRemoteLives(), 2);
     EXPECT_EQ(static_cast<int>(game->mPlayer3Hand->childCount()), opponentCards + 3);
   } else {
-    EXPECT_EQ(game->mLocalLives, 2);
+    EXPECT_EQ(game->mLocalLives(), 2);
     EXPECT_EQ(static_cast<int>(LocalHand().size()), localCards + 3);
   }
   Advance(1.05);  // every slot is shown face up a second after the pick
@@ -185,7 +178,7 @@ TEST_P(QueenQueenNine, ThePickedCardAloneDecides) {
   Advance(1.5);
   EXPECT_FALSE(Shown(game->mOpenWindow));
   // The call's winner begins the next round, at an empty table.
-  EXPECT_EQ(game->mCurrentTurn, c.callerRight ? Turn::Turn2 : Turn::Turn1);
+  EXPECT_EQ(game->mCurrentTurn(), c.callerRight ? Turn::Turn2 : Turn::Turn1);
   EXPECT_EQ(game->isLocalTurn, c.callerRight);
   EXPECT_EQ(Shown(game->mLayButton), c.callerRight);
   EXPECT_FALSE(Shown(game->mCallButton));
@@ -198,10 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Picks, QueenQueenNine,
 using LateCall = TableTest;
 
 TEST_F(LateCall, CallAndPickInTheLastTwoSecondsAreIgnored) {
-  GameManager* target = nullptr;
-  LoopbackNetwork network(target, /*master=*/false);
-  target = game;
-  game->SetNetwork(&network);
+  LoopbackNetwork& network = UseLoopback(/*master=*/false);
   StartTable(3, Turn::Turn3, /*offline=*/false);
   RemoteLay(Turn::Turn1, 2);
   RemotePass(Turn::Turn2);
@@ -218,8 +208,8 @@ TEST_F(LateCall, CallAndPickInTheLastTwoSecondsAreIgnored) {
   game->mCloseToTimeout = true;
   TapSlot(0);
   EXPECT_EQ(game->mGameState, GameState::OnOpen);
-  EXPECT_EQ(game->mLocalLives, 3);
-  EXPECT_EQ(game->mRemoteLives2, 3);
+  EXPECT_EQ(game->mLocalLives(), 3);
+  EXPECT_EQ(game->mRemoteLives2(), 3);
 }
 
 }  // namespace

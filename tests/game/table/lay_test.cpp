@@ -13,24 +13,24 @@ TEST_F(LayTest, FirstLayAsksForTheRankAndFollowOnLaysTakeIt) {
   Tap(game->mLayButton);
   ASSERT_TRUE(Shown(game->mBluffWindow));
   EXPECT_EQ(game->mGameState, GameState::OnBluffCards);
-  EXPECT_EQ(game->mOpenCards.size(), 3u);
+  EXPECT_EQ(game->mOpenCards().size(), 3u);
   EXPECT_EQ(hand[0]->gameObject()->parent(), game->mPlayer1Hand);  // still in hand until settled
   TapRank("K");
-  EXPECT_EQ(game->mRoundBluffValue, "K");
+  EXPECT_EQ(game->mRoundBluffValue(), "K");
   EXPECT_EQ(game->mRoundLabel->text, "K");
   EXPECT_EQ(hand[0]->gameObject()->parent(), game->mCenterPile);
   EXPECT_TRUE(hand[0]->IsFaceDown());
   EXPECT_TRUE(game->mPlayerBluffs[0]->IsShown());
   EXPECT_EQ(game->mPlayerBluffs[0]->CountText(), "Bluff of 3");
   EXPECT_EQ(game->mPlayerBluffs[0]->RankText(), "K");
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
   Advance(1.5);
   EXPECT_FALSE(Shown(game->mBluffWindow));
 
   // The next seat lays under the same rank without a choice.
   RemoteLay(Turn::Turn2, 2, "A");
-  EXPECT_EQ(game->mRoundBluffValue, "K");
-  EXPECT_EQ(game->mCenterCards.size(), 5u);
+  EXPECT_EQ(game->mRoundBluffValue(), "K");
+  EXPECT_EQ(game->mCenterCards().size(), 5u);
   EXPECT_EQ(game->mPlayerBluffs[1]->CountText(), "Bluff of 2");
   EXPECT_FALSE(game->mPlayerBluffs[0]->IsShown());
   RemoteLay(Turn::Turn3, 1);
@@ -39,10 +39,10 @@ TEST_F(LayTest, FirstLayAsksForTheRankAndFollowOnLaysTakeIt) {
   Tap(LocalHand()[0]->gameObject());
   Tap(game->mLayButton);
   EXPECT_FALSE(Shown(game->mBluffWindow));
-  EXPECT_EQ(game->mRoundBluffValue, "K");
-  EXPECT_EQ(game->mCenterCards.size(), 7u);
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
-  for (Card* card : game->mCenterCards) {
+  EXPECT_EQ(game->mRoundBluffValue(), "K");
+  EXPECT_EQ(game->mCenterCards().size(), 7u);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
+  for (Card* card : game->mCenterCards()) {
     EXPECT_EQ(card->gameObject()->parent(), game->mCenterPile);
     EXPECT_NE(std::find(GameManager::kTiltAngles.begin(), GameManager::kTiltAngles.end(),
                         card->transform().localRotationZ),
@@ -53,13 +53,13 @@ TEST_F(LayTest, FirstLayAsksForTheRankAndFollowOnLaysTakeIt) {
 TEST_F(LayTest, EmptyClaimSettlesAsNineAndOnlyAWaitingLayCanBeSettled) {
   StartTable(2, Turn::Turn2);
   RemoteLay(Turn::Turn1, 1, "");
-  EXPECT_EQ(game->mRoundBluffValue, "9");
+  EXPECT_EQ(game->mRoundBluffValue(), "9");
   EXPECT_EQ(game->mPlayerBluffs[1]->RankText(), "9");
   // A rank tap with no lay waiting for its rank changes nothing.
   ASSERT_TRUE(game->isLocalTurn);
   game->mBluffWindow->SetActive(true);
   EXPECT_TRUE(TapRank("A"));
-  EXPECT_EQ(game->mRoundBluffValue, "9");
+  EXPECT_EQ(game->mRoundBluffValue(), "9");
   EXPECT_TRUE(game->isLocalTurn);
 }
 
@@ -70,12 +70,12 @@ TEST_F(LayTest, SecondRankTapWhileThePickerLeavesChangesNothing) {
   Tap(hand[1]->gameObject());
   Tap(game->mLayButton);
   ASSERT_TRUE(TapRank("J"));
-  ASSERT_EQ(game->mCurrentTurn, Turn::Turn2);
+  ASSERT_EQ(game->mCurrentTurn(), Turn::Turn2);
   ASSERT_TRUE(Shown(game->mBluffWindow));  // still sliding out
   EXPECT_TRUE(TapRank("A"));
-  EXPECT_EQ(game->mRoundBluffValue, "J");
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
-  EXPECT_EQ(game->mCenterCards.size(), 2u);
+  EXPECT_EQ(game->mRoundBluffValue(), "J");
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
+  EXPECT_EQ(game->mCenterCards().size(), 2u);
 }
 
 TEST_F(LayTest, LayWithNothingSelectedOnlyShowsTheNotice) {
@@ -84,15 +84,12 @@ TEST_F(LayTest, LayWithNothingSelectedOnlyShowsTheNotice) {
   EXPECT_TRUE(Shown(game->mSelectOneCardWindow));
   EXPECT_FALSE(Shown(game->mBluffWindow));
   EXPECT_EQ(game->mGameState, GameState::YetToPlay);
-  EXPECT_TRUE(game->mOpenCards.empty());
+  EXPECT_TRUE(game->mOpenCards().empty());
   EXPECT_TRUE(game->isLocalTurn);
 }
 
 TEST_F(LayTest, OnlineLayTravelsAsMessagesAndSettlesThroughTheClaim) {
-  GameManager* target = nullptr;
-  LoopbackNetwork network(target);
-  target = game;
-  game->SetNetwork(&network);
+  LoopbackNetwork& network = UseLoopback();
   StartTable(3, Turn::Turn1, /*offline=*/false);
   auto hand = LocalHand();
   const std::string cards = GameManager::ConvertOpenCardsToString({hand[0], hand[1]});
@@ -101,21 +98,18 @@ TEST_F(LayTest, OnlineLayTravelsAsMessagesAndSettlesThroughTheClaim) {
   EXPECT_EQ(network.sent[0], "OnBluffCards$" + cards + "$False$0");
   EXPECT_EQ(network.sent[1], "SelectedBluff$Q");
   EXPECT_EQ(network.completed, 2);
-  EXPECT_EQ(game->mRoundBluffValue, "Q");
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+  EXPECT_EQ(game->mRoundBluffValue(), "Q");
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
   // A follow-on lay received under the claim: the master resends the round's rank.
   auto next = CardsIn(game->GetCardParent(Turn::Turn2));
   game->OnRemoteBluff(GameManager::ConvertOpenCardsToString({next[0]}), true, Turn::Turn2);
   EXPECT_EQ(network.sent.back(), "SelectedBluff$Q");
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn3);
-  EXPECT_EQ(game->mCenterCards.size(), 3u);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn3);
+  EXPECT_EQ(game->mCenterCards().size(), 3u);
 }
 
 TEST_F(LayTest, MovesInTheLastTwoSecondsAreIgnored) {
-  GameManager* target = nullptr;
-  LoopbackNetwork network(target, /*master=*/false);
-  target = game;
-  game->SetNetwork(&network);
+  LoopbackNetwork& network = UseLoopback(/*master=*/false);
   StartTable(3, Turn::Turn1, /*offline=*/false);
   ASSERT_TRUE(game->isLocalTurn);
   Tap(LocalHand()[0]->gameObject());
@@ -123,7 +117,7 @@ TEST_F(LayTest, MovesInTheLastTwoSecondsAreIgnored) {
   Advance(26.6);  // 1.9 s left
   ASSERT_TRUE(game->mCloseToTimeout);
   Tap(game->mLayButton);
-  EXPECT_TRUE(game->mOpenCards.empty());
+  EXPECT_TRUE(game->mOpenCards().empty());
   EXPECT_TRUE(network.sent.empty());
   game->mGameState = GameState::OnBluffCards;  // even a waiting lay's rank tap is ignored
   game->mBluffWindow->SetActive(true);

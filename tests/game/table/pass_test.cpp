@@ -20,13 +20,10 @@ class PassCounting : public TableTest, public ::testing::WithParamInterface<Roun
 TEST_P(PassCounting, RoundEndsWhenAllButTheLastLayerHavePassed) {
   const RoundCase& c = GetParam();
   StartTable(c.seats, Turn::Turn2);  // the local seat is never the first to act here
-  for (Turn seat : c.outSeats) {
-    game->LivesAt(game->PositionIndexOf(seat)) = 0;
-    game->OutOfLivesAt(game->PositionIndexOf(seat)) = true;
-  }
+  for (Turn seat : c.outSeats) SetLives(seat, 0);
   size_t laid = 0;
   for (const std::string& step : c.steps) {
-    const Turn seat = game->mCurrentTurn;
+    const Turn seat = game->mCurrentTurn();
     if (step == "L") {
       if (game->LocalSeatIs(seat)) {
         LocalLay(1, "K");
@@ -40,16 +37,16 @@ TEST_P(PassCounting, RoundEndsWhenAllButTheLastLayerHavePassed) {
       RemotePass(seat);
     }
   }
-  EXPECT_EQ(game->mCenterCards.empty(), c.roundEnded);
+  EXPECT_EQ(game->mCenterCards().empty(), c.roundEnded);
   if (c.roundEnded) {
-    EXPECT_FALSE(game->mClaimedThisRound);
-    EXPECT_TRUE(game->mOpenCards.empty());
+    EXPECT_FALSE(game->mClaimedThisRound());
+    EXPECT_TRUE(game->mOpenCards().empty());
     EXPECT_EQ(CardsIn(game->mDeck->gameObject()).size(),
               48 - 12u * static_cast<size_t>(c.seats) + laid);
   } else {
-    EXPECT_EQ(game->mCenterCards.size(), laid);
+    EXPECT_EQ(game->mCenterCards().size(), laid);
   }
-  EXPECT_EQ(game->mCurrentTurn, c.nextToAct);
+  EXPECT_EQ(game->mCurrentTurn(), c.nextToAct);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,22 +82,18 @@ TEST_F(PassTest, PassShowsTheMarkerAndTheSignAtTheSeat) {
 // Timeouts come from the master's timer through the network's end-of-turn message.
 class TimeoutTest : public TableTest {
  protected:
-  void SetUp() override {
-    target_ = game;
-    game->SetNetwork(&network_);
-  }
+  void SetUp() override { network_ = &UseLoopback(); }
   void RunOutTheClock() {
     FastForward(true, 0.1f);
     RunUntil(
         [this] {
-          return network_.sent.size() > sentBefore_ &&
-                 network_.sent.back().rfind("EndRound", 0) == 0;
+          return network_->sent.size() > sentBefore_ &&
+                 network_->sent.back().rfind("EndRound", 0) == 0;
         },
         40);
-    sentBefore_ = network_.sent.size();
+    sentBefore_ = network_->sent.size();
   }
-  GameManager* target_ = nullptr;
-  LoopbackNetwork network_{target_};
+  LoopbackNetwork* network_ = nullptr;
   size_t sentBefore_ = 0;
 };
 
@@ -111,32 +104,32 @@ TEST_F(TimeoutTest, TimeoutInThePickerWithdrawsTheLayAndPassesTheTurn) {
   Tap(hand[1]->gameObject());
   Tap(game->mLayButton);
   ASSERT_TRUE(Shown(game->mBluffWindow));
-  ASSERT_EQ(game->mOpenCards.size(), 2u);
+  ASSERT_EQ(game->mOpenCards().size(), 2u);
   RunOutTheClock();
-  EXPECT_EQ(network_.sent.back(), "EndRoundForPlayer$0");
-  EXPECT_TRUE(game->mOpenCards.empty());
-  EXPECT_TRUE(game->mCenterCards.empty());
+  EXPECT_EQ(network_->sent.back(), "EndRoundForPlayer$0");
+  EXPECT_TRUE(game->mOpenCards().empty());
+  EXPECT_TRUE(game->mCenterCards().empty());
   EXPECT_EQ(hand[0]->gameObject()->parent(), game->mPlayer1Hand);
   EXPECT_FALSE(hand[0]->mToggleFlag);
   EXPECT_EQ(hand[0]->Tint(), Card::ColorWhite);
   EXPECT_FALSE(Shown(game->mBluffWindow));
   EXPECT_EQ(game->mPlayerPasses[0]->CountText(), "Timeout");
   EXPECT_EQ(game->mTimeOuts, 1);
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
 }
 
 TEST_F(TimeoutTest, SecondTimeoutLeavesTheTableOneSecondLater) {
   StartTable(2, Turn::Turn1, /*offline=*/false);
   RunOutTheClock();
   ASSERT_EQ(game->mTimeOuts, 1);
-  ASSERT_EQ(game->mCurrentTurn, Turn::Turn2);
+  ASSERT_EQ(game->mCurrentTurn(), Turn::Turn2);
   RunOutTheClock();  // the opponent's turn times out too
   ASSERT_TRUE(game->isLocalTurn);
   RunOutTheClock();
   EXPECT_EQ(game->mTimeOuts, 2);
-  EXPECT_EQ(network_.left, 0);
+  EXPECT_EQ(network_->left, 0);
   Advance(1.1);
-  EXPECT_EQ(network_.left, 1);
+  EXPECT_EQ(network_->left, 1);
 }
 
 TEST_F(TimeoutTest, RoundEndingOnATimeoutKeepsTheTimeoutMarker) {
@@ -144,13 +137,13 @@ TEST_F(TimeoutTest, RoundEndingOnATimeoutKeepsTheTimeoutMarker) {
   RemoteLay(Turn::Turn1, 1);
   ASSERT_TRUE(game->isLocalTurn);
   ASSERT_TRUE(Tap(game->mPassButton));
-  ASSERT_EQ(game->mCurrentTurn, Turn::Turn3);
+  ASSERT_EQ(game->mCurrentTurn(), Turn::Turn3);
   RunOutTheClock();  // Turn3's time runs out: with the local pass that ends the round
-  EXPECT_TRUE(game->mCenterCards.empty());
+  EXPECT_TRUE(game->mCenterCards().empty());
   EXPECT_TRUE(game->mPlayerPasses[game->PositionIndexOf(Turn::Turn3)]->IsShown());
   EXPECT_EQ(game->mPlayerPasses[game->PositionIndexOf(Turn::Turn3)]->CountText(), "Timeout");
   EXPECT_FALSE(game->mPlayerPasses[0]->IsShown());
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn1);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn1);
 }
 
 }  // namespace

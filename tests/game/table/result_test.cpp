@@ -19,7 +19,7 @@ class ResultRows : public TableTest, public ::testing::WithParamInterface<PotCas
 TEST_P(ResultRows, PotGoesToTheWinnerAndRowsShowIt) {
   const PotCase& c = GetParam();
   StartTable(c.seats, Turn::Turn1, true, c.stake);
-  game->Coins = 1000;
+  game->SetCoins(1000);
   EXPECT_EQ(game->GetTableCoins(), c.stake * c.seats);
   if (c.localWins)
     game->DeclareLocalPlayerAsWinner("test", Turn::Turn1, c.seats);
@@ -92,8 +92,8 @@ TEST_F(StatsTest, PanelShowsWholeNumberWinPercentage) {
 TEST_F(StatsTest, EmptyHandAtTheStartOfTheLocalTurnWins) {
   StartTable(2, Turn::Turn1);
   LocalLay(1, "K");
-  for (Card* card : LocalHand()) card->gameObject()->SetParent(game->mDeck->gameObject());
-  RemoteLay(Turn::Turn2, 1);
+  KeepCards(Turn::Turn1, 0);
+  RemotePass(Turn::Turn2);  // nobody may lay while a hand is empty
   EXPECT_TRUE(Shown(game->mResultScreen));
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn1);
 }

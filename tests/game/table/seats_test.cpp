@@ -27,7 +27,7 @@ TEST_P(SeatMapping, EachSeatIsDealtItsSliceIntoItsContainer) {
   }
   EXPECT_EQ(game->mP1Turn, c.local);
   // Turn1 acts first, shown at its own position.
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn1);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn1);
   EXPECT_EQ(game->isLocalTurn, c.local == Turn::Turn1);
   const int first = game->PositionIndexOf(Turn::Turn1);
   for (int index = 0; index < 4; ++index)
@@ -59,10 +59,10 @@ class TurnOrder : public TableTest, public ::testing::WithParamInterface<OrderCa
 TEST_P(TurnOrder, SkipsSeatsOutOfLives) {
   const OrderCase& c = GetParam();
   StartTable(c.seats, Turn::Turn1);
-  for (Turn seat : c.out) game->OutOfLivesAt(game->PositionIndexOf(seat)) = true;
-  game->mCurrentTurn = c.current;
-  game->OnTurnEnd();
-  EXPECT_EQ(game->mCurrentTurn, c.next);
+  SetTurn(c.current);
+  for (Turn seat : c.out) SetLives(seat, 0);
+  game->EndRoundForPlayer(c.current);  // the turn ends (here on its time running out)
+  EXPECT_EQ(game->mCurrentTurn(), c.next);
   EXPECT_EQ(game->isLocalTurn, c.next == Turn::Turn1);
 }
 
@@ -95,9 +95,7 @@ TEST_F(TurnStart, ButtonsFollowTheRecentLayAndTheOpponentsHands) {
   EXPECT_TRUE(Shown(game->mPassButton));
   // An opponent with an empty hand: call or pass only.
   LocalLay(1);
-  auto opponent = CardsIn(game->mPlayer3Hand);
-  for (size_t i = 1; i < opponent.size(); ++i)
-    opponent[i]->gameObject()->SetParent(game->mDeck->gameObject());
+  KeepCards(Turn::Turn2, 1);
   RemoteLay(Turn::Turn2, 1);
   EXPECT_EQ(game->mPlayer3Hand->childCount(), 0u);
   EXPECT_FALSE(Shown(game->mLayButton));
@@ -114,10 +112,7 @@ TEST_F(TurnStart, OfflineTurnsHaveNoTimer) {
 }
 
 TEST_F(TurnStart, OnlineTimerFillsDownAndMarksTheLastTwoSeconds) {
-  GameManager* target = nullptr;
-  LoopbackNetwork network(target, /*master=*/false);
-  target = game;
-  game->SetNetwork(&network);
+  LoopbackNetwork& network = UseLoopback(/*master=*/false);
   StartTable(3, Turn::Turn1, /*offline=*/false);
   ASSERT_TRUE(game->mOngoingRound);
   FastForward(true, 0.05f);
@@ -135,12 +130,12 @@ TEST_F(TurnStart, OnlineTimerFillsDownAndMarksTheLastTwoSeconds) {
 TEST_F(TurnStart, RedrawAfterASnapshotFollowsTheSeatToAct) {
   StartTable(4, Turn::Turn2);
   RemoteLay(Turn::Turn1, 2);  // now the local turn: Turn2
-  game->mCurrentTurn = Turn::Turn4;
+  SetTurn(Turn::Turn4);
   game->DoCurrentTurnChanges();
   EXPECT_FALSE(Shown(game->mLocalActionButtons));
   for (int index = 0; index < 4; ++index)
     EXPECT_EQ(Shown(game->mTurnIndicators[static_cast<size_t>(index)]), index == 2) << index;
-  game->mCurrentTurn = Turn::Turn2;
+  SetTurn(Turn::Turn2);
   game->DoCurrentTurnChanges();
   EXPECT_TRUE(game->isLocalTurn);
   EXPECT_TRUE(Shown(game->mCallButton));
@@ -152,7 +147,7 @@ TEST_F(TurnStart, RedrawAfterASnapshotFollowsTheSeatToAct) {
 // The seam for computer players: it hears of every turn a computer seat is to play.
 struct RecordingAI : ITableAI {
   std::vector<Turn> turns;
-  void OnAITurn(GameManager& game) override { turns.push_back(game.mCurrentTurn); }
+  void OnAITurn(GameManager& game) override { turns.push_back(game.mCurrentTurn()); }
 };
 
 TEST_F(TurnStart, OfflineComputerSeatsAreHandedTheirTurns) {
@@ -172,13 +167,10 @@ class Substitutes : public TableTest, public ::testing::WithParamInterface<bool>
 
 TEST_P(Substitutes, OnlyTheMasterPlaysAComputerSubstitute) {
   const bool master = GetParam();
-  GameManager* target = nullptr;
-  LoopbackNetwork network(target, master);
-  target = game;
-  game->SetNetwork(&network);
+  LoopbackNetwork& network = UseLoopback(master);
   RecordingAI ai;
   game->SetAI(&ai);
-  game->m3rdPlayerAI = true;  // position 3: seat Turn3 for the local Turn1
+  game->SetSubstitute(2, true);  // position 3: seat Turn3 for the local Turn1
   StartTable(3, Turn::Turn1, /*offline=*/false);
   LocalLay(1);
   RemoteLay(Turn::Turn2, 1);
@@ -190,12 +182,12 @@ INSTANTIATE_TEST_SUITE_P(MasterOrNot, Substitutes, ::testing::Bool());
 TEST_F(TurnStart, ComputerModeWithSubstitutesPlaysThemHereAndTimesTurns) {
   RecordingAI ai;
   game->SetAI(&ai);
-  game->mFakeMultiplayer = true;
-  game->m3rdPlayerAI = true;
+  game->SetFakeMultiplayer(true);
+  game->SetSubstitute(2, true);
   StartTable(3, Turn::Turn1);
   EXPECT_TRUE(game->mOngoingRound);
   LocalLay(1);  // settles here: no network in computer mode
-  EXPECT_EQ(game->mCurrentTurn, Turn::Turn2);
+  EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
   EXPECT_TRUE(ai.turns.empty());  // Turn2 is a person
   FastForward(true, 0.1f);
   Advance(30);  // Turn2's time runs out on this client
@@ -204,30 +196,23 @@ TEST_F(TurnStart, ComputerModeWithSubstitutesPlaysThemHereAndTimesTurns) {
 }
 
 TEST_F(TurnStart, OnlineLocalEmptyHandWinsAndTellsTheOthers) {
-  GameManager* target = nullptr;
-  LoopbackNetwork network(target, /*master=*/false);
-  target = game;
-  game->SetNetwork(&network);
+  LoopbackNetwork& network = UseLoopback(/*master=*/false);
   StartTable(4, Turn::Turn1, /*offline=*/false);
   LocalLay(1);
-  for (Card* card : LocalHand()) card->gameObject()->SetParent(game->mDeck->gameObject());
-  RemoteLay(Turn::Turn2, 1);
-  RemoteLay(Turn::Turn3, 1);
-  RemoteLay(Turn::Turn4, 1);
+  KeepCards(Turn::Turn1, 0);
+  RemotePass(Turn::Turn2);  // nobody may lay while a hand is empty
+  RemotePass(Turn::Turn3);
+  RemotePass(Turn::Turn4);
   EXPECT_EQ(network.sent.back(), "DeclareGameWinner$0");
   EXPECT_TRUE(Shown(game->mResultScreen));
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn1);
 }
 
 TEST_F(TurnStart, OnlineOpponentStartingWithAnEmptyHandWinsOneSecondLater) {
-  GameManager* target = nullptr;
-  LoopbackNetwork network(target, /*master=*/false);
-  target = game;
-  game->SetNetwork(&network);
+  LoopbackNetwork& network = UseLoopback(/*master=*/false);
   StartTable(3, Turn::Turn1, /*offline=*/false);
-  for (Card* card : CardsIn(game->GetCardParent(Turn::Turn2)))
-    card->gameObject()->SetParent(game->mDeck->gameObject());
-  game->mCurrentTurn = Turn::Turn2;
+  KeepCards(Turn::Turn2, 0);
+  SetTurn(Turn::Turn2);
   game->OnRemotePlayerTurn();
   EXPECT_FALSE(Shown(game->mResultScreen));
   Advance(1.1);

@@ -12,6 +12,7 @@
 #include "engine/services/player_prefs.h"
 #include "engine/services/prefs_store.h"
 #include "game/scenes/game_scene.h"
+#include "game/table/table_invariants.h"
 #include "platform/headless/headless_driver.h"
 #include "table_fixture.h"
 
@@ -36,12 +37,11 @@ class SimulatedMatch {
         prefs_(std::filesystem::temp_directory_path() / "bluff_table_sim_prefs.json"),
         scoped_(&prefs_) {
     game_ = BuildGameTable();
-    game_->mMode = ModeForSeats(seats);
-    game_->mTurn = local;
-    game_->mTableChipsBet = 10;
-    game_->mIsAIMode = !online;
+    game_->SetMode(ModeForSeats(seats));
+    game_->SetLocalSeat(local);
+    game_->SetTableStake(10);
+    game_->SetAIMode(!online);
     if (online) game_->SetNetwork(&network_);
-    for (int i = 1; i < 4; ++i) game_->mProfileBetCoins[static_cast<size_t>(i)] = 10;
     subscription_ =
         game_->onResultDeclared.Subscribe([this](Turn seat) { winners_.push_back(seat); });
     game_->mDeck->Init();
@@ -56,7 +56,7 @@ class SimulatedMatch {
     std::array<int, 4> lives{};
     for (int i = 0; i < 4; ++i) lives[static_cast<size_t>(i)] = game_->LivesAt(i);
     while (!Over() && result.moves < maxMoves) {
-      const Turn seat = game_->mCurrentTurn;
+      const Turn seat = game_->mCurrentTurn();
       std::string move;
       if (online_ && Pick(8) == 0) {
         move = Idle(seat);  // the seat lets its time run out, maybe with a lay left unsettled
@@ -99,7 +99,7 @@ class SimulatedMatch {
   // Lays cards without settling them, or nothing at all, then lets the clock run out.
   std::string Idle(Turn seat) {
     auto hand = CardsIn(game_->GetCardParent(seat));
-    const bool firstLay = game_->mOpenCards.empty() && !hand.empty() && OpponentsHoldCards(seat);
+    const bool firstLay = game_->mOpenCards().empty() && !hand.empty() && OpponentsHoldCards(seat);
     if (!firstLay || Pick(2) == 0) return "idle";
     if (game_->LocalSeatIs(seat)) {
       hand.front()->OnToggleCard();
@@ -118,13 +118,17 @@ class SimulatedMatch {
   }
 
   bool CheckCardsAccountedFor() const {
+    if (auto broken = TableInvariants(*game_).CheckCards()) {
+      ADD_FAILURE() << *broken;
+      return false;
+    }
     size_t total = CardsIn(game_->mCenterPile).size() + CardsIn(game_->mDeck->gameObject()).size();
     for (auto* hand :
          {game_->mPlayer1Hand, game_->mPlayer2Hand, game_->mPlayer3Hand, game_->mPlayer4Hand})
       total += CardsIn(hand).size();
     EXPECT_EQ(total, 48u);
-    EXPECT_EQ(CardsIn(game_->mCenterPile).size(), game_->mCenterCards.size());
-    return total == 48u && CardsIn(game_->mCenterPile).size() == game_->mCenterCards.size();
+    EXPECT_EQ(CardsIn(game_->mCenterPile).size(), game_->mCenterCards().size());
+    return total == 48u && CardsIn(game_->mCenterPile).size() == game_->mCenterCards().size();
   }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(policy_); }
@@ -156,7 +160,7 @@ class SimulatedMatch {
       game_->OnPass();
     } else {
       game_->OnOpenBluff();
-      game_->OnOpenSlotTapped(Pick(static_cast<int>(game_->mOpenCards.size())));
+      game_->OnOpenSlotTapped(Pick(static_cast<int>(game_->mOpenCards().size())));
     }
     return move;
   }
@@ -167,29 +171,29 @@ class SimulatedMatch {
       game_->ShowResultAfterDelay("empty hand", seat, game_->GetMaxPlayers());
       return "empty";
     }
-    const bool othersLay = !game_->mOpenCards.empty() && game_->mOpenCardsTurn != seat;
+    const bool othersLay = !game_->mOpenCards().empty() && game_->mOpenCardsTurn() != seat;
     std::vector<std::string> options;
     if (OpponentsHoldCards(seat)) options.push_back("lay");
-    if (othersLay && !game_->mCenterCards.empty()) options.push_back("pass");
+    if (othersLay && !game_->mCenterCards().empty()) options.push_back("pass");
     if (othersLay) options.push_back("call");
     if (options.empty()) return {};
     const std::string move = options[static_cast<size_t>(Pick(static_cast<int>(options.size())))];
     if (move == "lay") {
       const int n = 1 + Pick(std::min<int>(6, static_cast<int>(hand.size())));
       std::vector<Card*> lay(hand.begin(), hand.begin() + n);
-      const bool claimed = !game_->mOpenCards.empty();
+      const bool claimed = !game_->mOpenCards().empty();
       game_->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), claimed, seat);
       // Online the master (this client) resends the round's claim itself.
       if (!(online_ && claimed))
-        game_->OnPlayerSelectedBluff(claimed ? game_->mRoundBluffValue
+        game_->OnPlayerSelectedBluff(claimed ? game_->mRoundBluffValue()
                                              : std::string(kRanks[static_cast<size_t>(Pick(6))]));
     } else if (move == "pass") {
       game_->OnPlayerSelectedPass();
     } else {
       game_->ShowOpenCards();
-      const int k = Pick(static_cast<int>(game_->mOpenCards.size()));
+      const int k = Pick(static_cast<int>(game_->mOpenCards().size()));
       const OpenViewCard* slot = game_->mCardsInOpenView[static_cast<size_t>(k)];
-      const bool right = slot->RankText() != game_->mRoundBluffValue;
+      const bool right = slot->RankText() != game_->mRoundBluffValue();
       game_->OnOpen(right);
       game_->RemoteOpenIndex(slot->mUID, game_->mRoundCardCount, right);
     }

@@ -3,7 +3,9 @@
 // folder, and helpers that act the way a player's taps do.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -72,19 +74,96 @@ class TableTest : public testsupport::EngineTest {
 
   // Deals a table and runs to the first turn, with the match live.
   void StartTable(int seats, Turn local, bool offline = true, int stake = 100) {
-    game->mMode = ModeForSeats(seats);
-    game->mTurn = local;
-    game->mIsAIMode = offline;
-    game->mTableChipsBet = stake;
-    for (int i = 0; i < 4; ++i) {
+    game->SetMode(ModeForSeats(seats));
+    game->SetLocalSeat(local);
+    game->SetAIMode(offline);
+    game->SetTableStake(stake);
+    for (int i = 0; i < 4; ++i)
       game->mProfileNames[static_cast<size_t>(i)]->text = "P" + std::to_string(i + 1);
-      if (i > 0) game->mProfileBetCoins[static_cast<size_t>(i)] = stake;
-    }
     game->mDeck->Init();
     game->mDeck->Shuffle();
     game->StartGame();
     FastForward(true, 0.25f);
     Advance(4.5);
+  }
+
+  // Sets up a position the way a snapshot puts one on the table: the edit is made to a copy of
+  // the table's value, which must stay sound, and the cards then go where it says.
+  template <class Edit>
+  void EditTable(Edit edit) {
+    rules::TableState table = game->table();
+    edit(table);
+    const char* unsound = table.Validate();
+    ASSERT_EQ(unsound, nullptr) << unsound;
+    game->RestoreTable(table);
+  }
+  static size_t SeatIndex(Turn seat) { return static_cast<size_t>(ToInt(seat)); }
+  void SetLives(Turn seat, int lives) {
+    EditTable([&](rules::TableState& t) {
+      t.lives[SeatIndex(seat)] = static_cast<int8_t>(lives);
+      t.out[SeatIndex(seat)] = lives == 0;
+    });
+  }
+  void SetLivesAt(int index, int lives) { SetLives(game->SeatAtPosition(index), lives); }
+  void SetTurn(Turn seat) {
+    EditTable([&](rules::TableState& t) { t.turn = static_cast<int8_t>(ToInt(seat)); });
+  }
+  void SetClaim(const std::string& rank) {
+    EditTable([&](rules::TableState& t) { t.rank = static_cast<int8_t>(rules::ParseRank(rank)); });
+  }
+  // The round's pile goes out of play: the next lay opens a new round.
+  void ClearRound() {
+    EditTable([&](rules::TableState& t) {
+      t.discard.append(t.pile);
+      t.pile.clear();
+      t.lastLay.clear();
+      t.lastLaySeat = rules::kNoSeat;
+      t.rank = rules::kNoRank;
+    });
+  }
+  // All but the first `keep` cards of a seat's hand go out of play.
+  void KeepCards(Turn seat, int keep) {
+    EditTable([&](rules::TableState& t) {
+      rules::CardList& hand = t.hands[SeatIndex(seat)];
+      rules::CardList kept;
+      for (int i = 0; i < hand.size(); ++i) (i < keep ? kept : t.discard).push_back(hand[i]);
+      hand = kept;
+    });
+  }
+  // Puts the cards into a seat's hand, each in exchange for one the seat held, so every place
+  // keeps its count.
+  void GiveCards(Turn seat, std::vector<int> uids) {
+    EditTable([&](rules::TableState& t) {
+      rules::CardList& hand = t.hands[SeatIndex(seat)];
+      std::vector<rules::CardList*> places = {&t.stock, &t.pile, &t.discard};
+      for (auto& other : t.hands) places.push_back(&other);
+      for (int uid : uids) {
+        if (hand.contains(uid)) continue;
+        int swap = -1;
+        for (rules::CardId held : hand)
+          if (std::find(uids.begin(), uids.end(), held) == uids.end()) swap = held;
+        for (rules::CardList* place : places) {
+          const int at = place->index_of(uid);
+          if (at < 0) continue;
+          rules::CardList replaced;
+          for (int i = 0; i < place->size(); ++i) replaced.push_back(i == at ? swap : (*place)[i]);
+          *place = replaced;
+          break;
+        }
+        hand.erase(swap);
+        hand.push_back(static_cast<rules::CardId>(uid));
+      }
+    });
+  }
+  // `seat` has just laid `card` (from its hand) claiming `rank`.
+  void SetLastLay(Turn seat, Card* card, const std::string& rank) {
+    EditTable([&](rules::TableState& t) {
+      t.hands[SeatIndex(seat)].erase(card->mUID);
+      t.pile.push_back(static_cast<rules::CardId>(card->mUID));
+      t.lastLay = {card->mUID};
+      t.lastLaySeat = static_cast<int8_t>(ToInt(seat));
+      t.rank = static_cast<int8_t>(rules::ParseRank(rank));
+    });
   }
 
   engine::GameObject* Find(const std::string& path) const {
@@ -137,30 +216,38 @@ class TableTest : public testsupport::EngineTest {
   }
   // Another seat lays its first n cards, as its messages would arrive, and the cards settle.
   void RemoteLay(Turn seat, int n, const std::string& rank = "K") {
-    ASSERT_EQ(game->mCurrentTurn, seat);
+    ASSERT_EQ(game->mCurrentTurn(), seat);
     auto hand = CardsIn(game->GetCardParent(seat));
     std::vector<Card*> lay(hand.begin(), hand.begin() + n);
-    const bool claimed = !game->mOpenCards.empty();
+    const bool claimed = !game->mOpenCards().empty();
     game->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), claimed, seat);
-    game->OnPlayerSelectedBluff(claimed ? game->mRoundBluffValue : rank);
+    game->OnPlayerSelectedBluff(claimed ? game->mRoundBluffValue() : rank);
     Advance(1.1);
   }
   void RemotePass(Turn seat) {
-    ASSERT_EQ(game->mCurrentTurn, seat);
+    ASSERT_EQ(game->mCurrentTurn(), seat);
     game->OnPlayerSelectedPass();
   }
   // Another seat calls and turns slot k.
   void RemoteCall(Turn seat, int k) {
-    ASSERT_EQ(game->mCurrentTurn, seat);
+    ASSERT_EQ(game->mCurrentTurn(), seat);
     game->ShowOpenCards();
     const OpenViewCard* slot = game->mCardsInOpenView[static_cast<size_t>(k)];
-    const bool right = slot->RankText() != game->mRoundBluffValue;
+    const bool right = slot->RankText() != game->mRoundBluffValue();
     game->OnOpen(right);
     game->RemoteOpenIndex(slot->mUID, game->mRoundCardCount, right);
   }
 
+  // This client on a network that hands every message to all straight back to this table.
+  LoopbackNetwork& UseLoopback(bool master = true) {
+    loopback_ = std::make_unique<LoopbackNetwork>(game, master);
+    game->SetNetwork(loopback_.get());
+    return *loopback_;
+  }
+
   GameManager* game = nullptr;
   engine::EventSystem events_;
+  std::unique_ptr<LoopbackNetwork> loopback_;
 
  private:
   testsupport::TempPrefs prefs_;  // outlives the engine, which the destructor ends first
