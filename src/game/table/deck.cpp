@@ -23,6 +23,10 @@ void Deck::Init() {
   }
 }
 
+// The table's shuffle as the rules of this game give it: for each position in turn, swap with a
+// position drawn from the whole pack. It is not a uniform shuffle (Fisher-Yates would draw from
+// the positions not yet fixed); it stays because a seeded match must replay draw for draw, and
+// only the shuffling client runs it: the others receive its order.
 void Deck::Shuffle() {
   engine::Random& random = engine::Engine::Get().random();
   const int n = static_cast<int>(mCards.size());

@@ -254,6 +254,9 @@ void GameManager::ShowEliminations() {
     HideWindow(mLocalActionButtons);  // a player out of lives has no more moves
     for (size_t i = 0; i < mPlayer1Hand->childCount(); ++i)
       mPlayer1Hand->GetChild(i)->SetActive(false);
+    // The pile the player just took was settling into the hand; hidden cards settle no more,
+    // so the hand's layout and backdrop come back here rather than never.
+    if (mDeck) mDeck->HandleLocalPlayerGrid(0);
     ShowWindow(mWaitingForNextGame);
   }
   for (int index = 0; index < GetMaxPlayers(); ++index)

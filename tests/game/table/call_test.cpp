@@ -82,6 +82,18 @@ TEST_F(CallTest, ThreeSeatsLocalEliminatedWhileTheOthersPlayOn) {
   EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
 }
 
+TEST_F(CallTest, AKnockedOutPlayersHandHidesItsCardsButKeepsItsLayoutAndBackdrop) {
+  StartTable(3, Turn::Turn1);
+  SetLives(Turn::Turn1, 1);
+  LocalLay(1, "9");
+  SetClaim(game->mCenterCards()[0]->mValue == "A" ? "9" : "A");
+  RemoteCall(Turn::Turn2, 0);  // the player loses the last life and takes the pile
+  Advance(3);
+  for (Card* card : LocalHand()) EXPECT_FALSE(card->gameObject()->activeSelf()) << card->mUID;
+  EXPECT_TRUE(game->mDeck->mLocalPlayerGrid->enabled()) << "the hand's layout";
+  EXPECT_TRUE(Shown(game->mDeck->mWhiteImage)) << "the hand's backdrop";
+}
+
 struct EndCase {
   int seats;
   std::vector<int> outPositions;  // positions (index) already out before the call
