@@ -47,8 +47,7 @@ void OnBackButtonHandler(GameManager& game) {
       if (game.mNotEnoughCoinsWindow && game.mNotEnoughCoinsWindow->activeInHierarchy()) {
         game.CloseNotEnoughCoins();
       } else {
-        GameManager::HideWindow(game.mTableSelection);
-        OnTitleScreen(game);
+        game.OnCloseSelectNoOfPlayers();  // what the panel's close button does
       }
       break;
     case ScreenID::RewardCoins:

@@ -107,8 +107,12 @@ void GameManager::OnSelectNoOfPlayers_AI() {
   SetAIMode(true);
 }
 
+// Leaving the table choice, by its close button or by the back key (which calls this too): the
+// whole panel goes, and the app's first scene leads back to the title.
 void GameManager::OnCloseSelectNoOfPlayers() {
-  HideWindow(mSelectNoOfPlayers_AI);
+  HideWindow(mTableSelection);
+  engine::Engine& e = engine();
+  if (e.HasScene(firstSceneName)) e.LoadScene(firstSceneName);
 }
 
 void GameManager::OnSelectTable() {

@@ -136,5 +136,48 @@ TEST_F(BackKeyOnTableChoiceTest, SlidesTheNotEnoughCoinsWindowOutFirst) {
   EXPECT_EQ(game->mScreenID, ScreenID::TableSettings);
 }
 
+// The table choice's two ways out, the back key and the panel's close button, must do the same:
+// the whole panel goes at once and the app's first scene follows.
+enum class WayOut { BackKey, CloseButton };
+void PrintTo(WayOut way, std::ostream* os) {
+  *os << (way == WayOut::BackKey ? "the back key" : "the close button");
+}
+
+class TableChoiceWayOutTest : public BackKeyOnTableChoiceTest,
+                              public ::testing::WithParamInterface<WayOut> {
+ protected:
+  // Taps the close button at its centre, as a player would; false when something else is on top
+  // there.
+  bool TapCloseButton() {
+    engine::GameObject* close = game->mTableSelection->FindChild("Dialog/CloseButton");
+    if (!close || !close->activeInHierarchy()) return false;
+    const engine::Vec2 point = close->transform().WorldRect().Center();
+    engine::GameObject* hit = events().Raycast(point);
+    while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
+    TapAt(point);
+    return hit == close;
+  }
+};
+
+TEST_P(TableChoiceWayOutTest, TakesTheWholePanelAwayAndGoesOnToTheFirstScene) {
+  ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
+  Advance(1);  // the panel has slid in
+  const engine::WeakRef<engine::GameObject> panel(game->mTableSelection);
+  ASSERT_TRUE(panel && panel->activeInHierarchy());
+  if (GetParam() == WayOut::BackKey)
+    Back();
+  else
+    ASSERT_TRUE(TapCloseButton());
+  EXPECT_FALSE(panel && panel->activeInHierarchy()) << "the panel goes, not only its seat row";
+  Frame();
+  EXPECT_TRUE(Loaded(GameManager::firstSceneName.c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, TableChoiceWayOutTest,
+                         ::testing::Values(WayOut::BackKey, WayOut::CloseButton),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                           return info.param == WayOut::BackKey ? "BackKey" : "CloseButton";
+                         });
+
 }  // namespace
 }  // namespace bluff::testing
