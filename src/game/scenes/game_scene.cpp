@@ -124,6 +124,8 @@ void BuildRankPicker(GameManager* game, GameObject* root) {
     engine::Button* button =
         Button("Rank_" + rank, row, {-260.f + 104.f * static_cast<float>(r), 0, 0}, {100, 120},
                "UI/rank_button", rank);
+    // The rank buttons are cream paper like the window: white letters would vanish on them.
+    button->gameObject()->FindChild("Label")->GetComponent<engine::Text>()->color = kInkOnPaper;
     game->Bind(button, [game, rank] { game->OnSelectedBluff(rank); });
   }
 }

@@ -1,8 +1,11 @@
 // The game scene's table: its objects exist under their names, lie on the design canvas, and
 // every control is the one a tap at its centre reaches when it is shown.
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "engine/ui/draw_order.h"
 #include "engine/ui/event_system.h"
 #include "game/scenes/game_scene.h"
 #include "support/engine_fixture.h"
@@ -102,6 +105,64 @@ TEST_F(GameSceneTest, EverythingLiesOnTheCanvasAndEveryControlTakesItsTaps) {
           << window->name() << "/" << button->gameObject()->name();
     EXPECT_FALSE(reaches(game->mLayButton)) << window->name() << " lets taps through";
     window->SetActive(false);
+  }
+}
+
+// WCAG 2 relative luminance of an opaque colour, and the contrast ratio of two (1 to 21).
+double Luminance(engine::Color c) {
+  auto linear = [](float v) {
+    return v <= 0.03928f ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b);
+}
+double ContrastRatio(engine::Color a, engine::Color b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The tree holds only the tint that multiplies a picture; these are the paper pictures' own
+// colours at the darker end of their fill (tools/make_ui.py), so the check is the harder one.
+const std::map<std::string, engine::Color> kPaperColours = {
+    {"UI/rank_button", engine::Color::Hex(0xeee6d3)},
+    {"UI/window_frame", engine::Color::Hex(0xefe2c6)},
+};
+
+// The picture a label is read against: the last one drawn before it under its centre.
+engine::Image* PictureBehind(const engine::Engine& engine, const engine::Text& label) {
+  const engine::Vec2 centre = label.transform().WorldRect().Center();
+  engine::Image* behind = nullptr;
+  bool reached = false;
+  engine::ForEachGraphicInDrawOrder(engine, [&](engine::Graphic& graphic, const auto&) {
+    if (reached) return;
+    if (&graphic == &label) {
+      reached = true;
+      return;
+    }
+    auto* image = dynamic_cast<engine::Image*>(&graphic);
+    if (image && image->color.a > 0 && image->ContainsPoint(centre)) behind = image;
+  });
+  return reached ? behind : nullptr;
+}
+
+TEST_F(GameSceneTest, TheRankPickersLettersStandOutFromTheirButtons) {
+  GameManager* game = BuildGameTable();
+  Frame();  // the table starts (and hides its windows)
+  game->mBluffWindow->SetActive(true);
+  for (std::string_view rank : kRanks) {
+    const std::string path = "Dialog/Ranks/Rank_" + std::string(rank) + "/Label";
+    engine::GameObject* object = game->mBluffWindow->FindChild(path);
+    ASSERT_NE(object, nullptr) << path;
+    const engine::Text* label = object->GetComponent<engine::Text>();
+    ASSERT_NE(label, nullptr) << path;
+    ASSERT_EQ(label->text, rank);
+    const engine::Image* behind = PictureBehind(engine(), *label);
+    ASSERT_NE(behind, nullptr) << path;
+    const auto paper = kPaperColours.find(behind->sprite);
+    ASSERT_NE(paper, kPaperColours.end()) << rank << " lies on " << behind->sprite;
+    const engine::Color tint = behind->color;
+    const engine::Color surface{tint.r * paper->second.r, tint.g * paper->second.g,
+                                tint.b * paper->second.b};
+    EXPECT_GE(ContrastRatio(label->color, surface), 4.5) << rank;
   }
 }
 
