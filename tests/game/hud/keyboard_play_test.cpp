@@ -54,6 +54,28 @@ class KeyboardPlayTest : public HudTest {
     FastForward(false);
   }
   Card* HandCard(size_t i) const { return game->mPlayer1Hand->GetChild(i)->GetComponent<Card>(); }
+  // A tap where the object shows (a hand card only shows its left edge from under the next).
+  void Tap(engine::GameObject* object) {
+    const engine::Rect rect = object->transform().WorldRect();
+    TapAt(object->GetComponent<Card>() ? engine::Vec2{rect.x + 6, rect.y + rect.h / 2}
+                                       : rect.Center());
+  }
+  // Plays the local seat by taps (one card, the first rank when asked) until a local turn comes
+  // with another seat's lay to answer: lay, call and pass all shown.
+  void UntilLocalTurnWithALayToAnswer() {
+    UntilLocalTurn();
+    for (int turn = 0; turn < 10 && !game->mCallButton->activeInHierarchy(); ++turn) {
+      Tap(game->mPlayer1Hand->GetChild(0));
+      Tap(game->mLayButton);
+      if (game->mBluffWindow->activeInHierarchy()) {
+        Advance(0.6);  // the picker slides in
+        Tap(game->mBluffWindow->FindChild("Dialog/Ranks/Rank_9"));
+      }
+      Advance(1.2);
+      UntilLocalTurn();
+    }
+    ASSERT_TRUE(game->mCallButton->activeInHierarchy()) << "no lay to answer in ten turns";
+  }
 
   std::map<std::string, int> clicks;
 
@@ -74,18 +96,41 @@ TEST_F(KeyboardPlayTest, DigitsToggleTheCardsATapWouldToggle) {
   EXPECT_EQ(game->mCardsForRound.size(), 1u);
 }
 
-TEST_F(KeyboardPlayTest, EnterOAndPClickTheLayCallAndPassButtons) {
-  UntilLocalTurn();
-  CountClicks("lay", game->mLayButton);
-  CountClicks("call", game->mCallButton);
-  CountClicks("pass", game->mPassButton);
-  const bool callShown = game->mCallButton->activeInHierarchy();
-  const bool passShown = game->mPassButton->activeInHierarchy();
-  Key(Key::O);
-  Key(Key::P);
-  EXPECT_EQ(clicks["call"], callShown ? 1 : 0) << "a hidden button takes no key";
-  EXPECT_EQ(clicks["pass"], passShown && !callShown ? 1 : clicks["pass"]);
+// Enter, O and P: each clicks its own button and no other, and nothing while that button is
+// hidden.
+struct MoveKey {
+  Key key;
+  const char* button;
+};
+void PrintTo(const MoveKey& move, std::ostream* os) {
+  *os << move.button;
 }
+
+class MoveKeyTest : public KeyboardPlayTest, public ::testing::WithParamInterface<MoveKey> {};
+
+TEST_P(MoveKeyTest, ClicksItsOwnButtonOnly) {
+  UntilLocalTurnWithALayToAnswer();
+  const std::map<std::string, engine::GameObject*> buttons = {
+      {"lay", game->mLayButton}, {"call", game->mCallButton}, {"pass", game->mPassButton}};
+  for (const auto& [name, object] : buttons) {
+    ASSERT_TRUE(object->activeInHierarchy()) << name;
+    CountClicks(name.c_str(), object);
+  }
+  engine::GameObject* own = buttons.at(GetParam().button);
+  own->SetActive(false);
+  Key(GetParam().key);
+  EXPECT_EQ(clicks, (std::map<std::string, int>{})) << "a hidden button takes no key";
+  own->SetActive(true);
+  Key(GetParam().key);
+  EXPECT_EQ(clicks, (std::map<std::string, int>{{GetParam().button, 1}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MoveKeyTest,
+                         ::testing::Values(MoveKey{Key::Enter, "lay"}, MoveKey{Key::O, "call"},
+                                           MoveKey{Key::P, "pass"}),
+                         [](const ::testing::TestParamInfo<MoveKey>& info) {
+                           return std::string(info.param.button);
+                         });
 
 TEST_F(KeyboardPlayTest, EnterLaysThePickedCardsAndDigitsThenChooseTheRank) {
   UntilLocalTurn();
