@@ -330,6 +330,17 @@ def card_highlight():
     return svg_doc(w, h, body, defs)
 
 
+def seat_highlight(size=172):
+    # a soft warm halo around a seat's avatar with a dashed ring like the centre pile's edge;
+    # clear in the middle, where the avatar sits
+    c = size / 2
+    defs = rad_grad("h", [(0, "#fff3c4", 0), (0.52, "#fff3c4", 0), (0.7, "#ffe9a0", 0.32), (1, "#ffe9a0", 0)])
+    body = (f'<circle cx="{c}" cy="{c}" r="{c}" fill="url(#h)"/>'
+            f'<circle cx="{c}" cy="{c}" r="{c - 12}" fill="none" stroke="#ffe9a0" stroke-opacity="0.55" '
+            f'stroke-width="2.5" stroke-dasharray="7 6"/>')
+    return svg_doc(size, size, body, defs)
+
+
 def bar(fill, w=320, h=32):
     if fill:
         defs = lin_grad("f", [(0, "#9cf06e"), (1, "#3fa535")])
@@ -446,6 +457,7 @@ def main():
     render(checkbox(True), "UI/checkbox_on.png", 64, 64)
     render(checkbox(False), "UI/checkbox_off.png", 64, 64)
     render(card_highlight(), "UI/card_highlight.png")
+    render(seat_highlight(), "UI/seat_highlight.png")
     render(bar(False), "UI/bar_bg.png")
     render(bar(True), "UI/bar_fill.png")
     render(centre_label_bg(), "UI/center_label_bg.png")

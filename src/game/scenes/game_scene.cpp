@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/scenes/game_scene_setup.h"
+#include "game/table/highlights.h"
 #include "game/table/table_types.h"
 
 namespace bluff {
@@ -80,11 +81,15 @@ GameObject* Hand(const std::string& name, GameObject* parent, Vec3 at, Vec2 size
   return hand;
 }
 
-void BuildSeat(GameManager* game, GameObject* screen, int index) {
+// Builds a seat and returns its highlight.
+GameObject* BuildSeat(GameManager* game, GameObject* screen, int index) {
   const SeatPlace& place = kSeatPlaces[index];
   const size_t i = static_cast<size_t>(index);
   GameObject* seat = Node(place.name, screen, place.avatar, {150, 180});
   game->mPlayerCanvasGroup[i] = seat->AddComponent<engine::CanvasGroup>();
+  // A soft halo under the avatar marks the seat's place at the table (drawn first, so behind).
+  GameObject* highlight =
+      Picture("Highlight", seat, {0, 0, 0}, {170, 170}, "UI/seat_highlight")->gameObject();
 
   GameObject* indicator = Node("TurnIndicator", seat, {0, 0, 0}, {130, 130});
   game->mTurnIndicators[i] = indicator;
@@ -111,6 +116,7 @@ void BuildSeat(GameManager* game, GameObject* screen, int index) {
 
   game->mPlayerBluffs[i] = Marker("ClaimMarker" + std::to_string(index + 1), screen, place.marker);
   game->mPlayerPasses[i] = Marker("PassMarker" + std::to_string(index + 1), screen, place.marker);
+  return highlight;
 }
 
 void BuildRankPicker(GameManager* game, GameObject* root) {
@@ -130,9 +136,12 @@ void BuildRankPicker(GameManager* game, GameObject* root) {
   }
 }
 
-void BuildCallWindow(GameManager* game, GameObject* root) {
+void BuildCallWindow(GameManager* game, GameObject* root,
+                     const std::array<GameObject*, 4>& seatHighlights) {
   GameObject* dialog = nullptr;
   game->mOpenWindow = Window("CallWindow", root, {900, 500}, "UI/window_frame", &dialog);
+  // The seats' halos give way while a call is shown.
+  game->mOpenWindow->AddComponent<Highlights>(seatHighlights);
   game->mOpenWindowDialog = dialog;
   game->mBlufferPicture = Picture("BlufferPicture", dialog, {-340, 150, 0}, {96, 96}, "");
   game->mBlufferName = Label("BlufferName", dialog, {-340, 85, 0}, {200, 30}, "", 20);
@@ -261,7 +270,9 @@ GameManager* BuildGameTable(GameObject* parent) {
   deck->mRemotePlayerGrid = game->mPlayer3Hand->GetComponent<HandLayout>();
   deck->mWhiteImage = strip;
 
-  for (int index = 0; index < 4; ++index) BuildSeat(game, screen, index);
+  std::array<GameObject*, 4> seatHighlights{};
+  for (int index = 0; index < 4; ++index)
+    seatHighlights[static_cast<size_t>(index)] = BuildSeat(game, screen, index);
   game->mPassObject =
       Picture("PassSign", screen, {0, 0, 0}, {90, 90}, "UI/pass_sign")->gameObject();
   game->mTimeoutObject =
@@ -289,7 +300,7 @@ GameManager* BuildGameTable(GameObject* parent) {
   game->mWaitingForNextGame = waiting;
 
   BuildRankPicker(game, root);
-  BuildCallWindow(game, root);
+  BuildCallWindow(game, root, seatHighlights);
   game->mSelectOneCardWindow =
       Notice(game, root, "SelectOneCardWindow", "Select at least one card to lay.");
   game->mSixCardLimitWindow =
