@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "rules_only.h"
 #include "sim_runner.h"
 
 int main(int argc, char** argv) {
@@ -18,7 +19,14 @@ int main(int argc, char** argv) {
   app.add_option("--threads", options.threads, "threads, each with its own engine")
       ->check(CLI::Range(1, 256));
   app.add_flag("--json", json, "print the summary as JSON");
+  bool rulesOnly = false;
+  app.add_flag("--rules-only", rulesOnly,
+               "play on the table's rules alone (no engine or scene), every seat by the computer "
+               "policy, checking the invariants after every move");
   CLI11_PARSE(app, argc, argv);
+  if (rulesOnly)
+    return bluff::sim::RulesOnlyMain(
+        {options.seats, options.stake, options.matches, options.seed, options.threads}, json);
 
   const bluff::sim::RunSummary summary = bluff::sim::RunMatches(options);
   const std::string text =

@@ -151,8 +151,7 @@ bool ReadRow(Reader& in, std::string_view key, int seats, int lo, int hi,
 
 bool ReadPlace(Reader& in, std::string_view key, CardList& cards) {
   std::vector<std::string_view> words;
-  return in.Line(key, words) && in.Words(words, 2) && in.List(words[1], cards) &&
-         in.Place(cards);
+  return in.Line(key, words) && in.Words(words, 2) && in.List(words[1], cards) && in.Place(cards);
 }
 
 }  // namespace
