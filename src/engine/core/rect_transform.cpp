@@ -6,6 +6,18 @@
 namespace engine {
 
 namespace {
+thread_local uint64_t current_walk = 0;  // 0: no walk, nothing is kept
+thread_local uint64_t walks = 0;
+}  // namespace
+
+RectTransform::ReadOnlyWalk::ReadOnlyWalk() : outer_(current_walk) {
+  if (current_walk == 0) current_walk = ++walks;
+}
+RectTransform::ReadOnlyWalk::~ReadOnlyWalk() {
+  current_walk = outer_;
+}
+
+namespace {
 
 // Where a rectangle ends up: its pivot on the canvas, its accumulated scale, its unscaled size.
 struct Placement {
@@ -33,7 +45,29 @@ void Resolve(const RectTransform& t, Vec2 parent_size, Vec2 parent_pivot, Vec2& 
 
 Placement ParentPlacement(const RectTransform& t);
 
+}  // namespace
+
+struct PlacementCache {
+  static bool Get(const RectTransform& t, Placement& p) {
+    if (current_walk == 0 || t.cachedWalk_ != current_walk) return false;
+    const float* c = t.cached_;
+    p = {{c[0], c[1]}, {c[2], c[3]}, {c[4], c[5]}, {c[6], c[7]}};
+    return true;
+  }
+  static void Put(const RectTransform& t, const Placement& p) {
+    if (current_walk == 0) return;
+    t.cachedWalk_ = current_walk;
+    float* c = t.cached_;
+    c[0] = p.pivot_world.x, c[1] = p.pivot_world.y, c[2] = p.scale.x, c[3] = p.scale.y;
+    c[4] = p.size.x, c[5] = p.size.y, c[6] = p.pivot.x, c[7] = p.pivot.y;
+  }
+};
+
+namespace {
+
 Placement PlacementOf(const RectTransform& t) {
+  Placement cached;
+  if (PlacementCache::Get(t, cached)) return cached;
   const Placement parent = ParentPlacement(t);
   Vec2 reference, size;
   Resolve(t, parent.size, parent.pivot, reference, size);
@@ -44,6 +78,7 @@ Placement PlacementOf(const RectTransform& t) {
   p.scale = {parent.scale.x * t.localScale.x, parent.scale.y * t.localScale.y};
   p.size = size;
   p.pivot = t.pivot;
+  PlacementCache::Put(t, p);
   return p;
 }
 

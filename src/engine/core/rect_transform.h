@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Position, size and pivot of an object on the UI canvas, relative to its parent's rectangle.
 #include "engine/math.h"
 
@@ -50,8 +51,25 @@ class RectTransform {
 
   GameObject* gameObject() const { return owner_; }
 
+  // While one lives, placements are worked out once per transform and kept: for walks over the
+  // tree that only read them (drawing, ray-casting), which would otherwise climb to the root
+  // from every node. Nothing may move, resize or re-parent a transform while one lives.
+  class ReadOnlyWalk {
+   public:
+    ReadOnlyWalk();
+    ~ReadOnlyWalk();
+    ReadOnlyWalk(const ReadOnlyWalk&) = delete;
+    ReadOnlyWalk& operator=(const ReadOnlyWalk&) = delete;
+
+   private:
+    uint64_t outer_;
+  };
+
  private:
+  friend struct PlacementCache;
   GameObject* owner_;
+  mutable uint64_t cachedWalk_ = 0;
+  mutable float cached_[8] = {};
 };
 
 }  // namespace engine

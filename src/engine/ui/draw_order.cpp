@@ -37,6 +37,7 @@ Rect Intersect(const Rect& a, const Rect& b) {
 }
 
 void ForEachGraphicInDrawOrder(const Engine& engine, const GraphicVisitor& visit) {
+  const RectTransform::ReadOnlyWalk walk;
   for (auto& scene : engine.scenes())
     for (size_t i = 0; i < scene->rootCount(); ++i) Visit(*scene->GetRoot(i), std::nullopt, visit);
 }

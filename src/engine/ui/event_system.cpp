@@ -206,8 +206,15 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 position) const {
 }
 
 GameObject* EventSystem::Raycast(Vec2 position) const {
-  auto hits = RaycastAll(position);
-  return hits.empty() ? nullptr : hits.front()->gameObject();
+  // The last hit in draw order is the topmost; no list of the others is needed.
+  Graphic* top = nullptr;
+  Engine* e = engine();
+  if (!e) return nullptr;
+  ForEachGraphicInDrawOrder(*e, [&](Graphic& g, const std::optional<Rect>& clip) {
+    if (!g.raycastTarget || (clip && !clip->Contains(position))) return;
+    if (g.ContainsPoint(position) && GroupsBlockRaycasts(*g.gameObject())) top = &g;
+  });
+  return top ? top->gameObject() : nullptr;
 }
 
 void EventSystem::SetSelectedGameObject(GameObject* object) {

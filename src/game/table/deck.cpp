@@ -9,6 +9,7 @@ namespace bluff {
 
 void Deck::Init() {
   mCards.clear();
+  mByUID.fill(nullptr);
   engine::GameObject* location = mDeckLocation ? mDeckLocation : gameObject();
   for (int i = 0; i < kPackSize; ++i) {
     Card* card = mCardPrefab(location);
@@ -69,15 +70,22 @@ void Deck::SetLocalGridEnabled(bool on) {
 }
 
 Card* Deck::FindByUID(int uid) const {
+  if (uid < 0 || uid >= kPackSize) return nullptr;
+  // Cards are looked up on every move; the index is refreshed whenever a card's identity
+  // no longer matches its slot (a pack rebuilt, or given the master's identities).
+  Card*& slot = mByUID[static_cast<size_t>(uid)];
+  if (slot && slot->mUID == uid) return slot;
+  slot = nullptr;
   for (Card* card : mCards)
-    if (card->mUID == uid) return card;
-  return nullptr;
+    if (card->mUID == uid) slot = card;
+  return slot;
 }
 
 void Deck::Destroy() {
   for (auto it = mCards.rbegin(); it != mCards.rend(); ++it)
     engine::GameObject::Destroy((*it)->gameObject());
   mCards.clear();
+  mByUID.fill(nullptr);
 }
 
 }  // namespace bluff

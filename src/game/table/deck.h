@@ -1,6 +1,7 @@
 #pragma once
 // The pack: builds the 48 cards, shuffles them with the engine's generator (so a seeded engine
 // replays a match), and deals slices of twelve into hands as a timed sequence.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/math.h"
 #include "game/table/card.h"
+#include "game/table/table_types.h"
 
 namespace bluff {
 
@@ -49,6 +51,7 @@ class Deck : public engine::Behaviour {
 
  private:
   engine::Routine DistributeSlice(int slice, engine::GameObject* hand, bool faceDown);
+  mutable std::array<Card*, kPackSize> mByUID{};
 };
 
 }  // namespace bluff

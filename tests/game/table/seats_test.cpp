@@ -167,7 +167,7 @@ class Substitutes : public TableTest, public ::testing::WithParamInterface<bool>
 
 TEST_P(Substitutes, OnlyTheMasterPlaysAComputerSubstitute) {
   const bool master = GetParam();
-  LoopbackNetwork& network = UseLoopback(master);
+  UseLoopback(master);
   RecordingAI ai;
   game->SetAI(&ai);
   game->SetSubstitute(2, true);  // position 3: seat Turn3 for the local Turn1
@@ -209,7 +209,7 @@ TEST_F(TurnStart, OnlineLocalEmptyHandWinsAndTellsTheOthers) {
 }
 
 TEST_F(TurnStart, OnlineOpponentStartingWithAnEmptyHandWinsOneSecondLater) {
-  LoopbackNetwork& network = UseLoopback(/*master=*/false);
+  UseLoopback(/*master=*/false);
   StartTable(3, Turn::Turn1, /*offline=*/false);
   KeepCards(Turn::Turn2, 0);
   SetTurn(Turn::Turn2);
