@@ -123,7 +123,7 @@ class Tour {
 // Without the table choice: the hand-over's way in, at four seats.
 void StartFourSeatTable(GameManager& game) {
   game.SetMode(Mode::FourPlayer);
-  game.SetTableStake(100);
+  game.SetSeatStake(0, 100);
   game.AIModeTableSelected();
 }
 

@@ -271,8 +271,8 @@ class GameManager : public engine::Behaviour, public TableScene {
   int mTableChipsBet = 0;
   int mBetAmount = 0;
   std::array<int, 4> mProfileBetCoins{};
-  // Every seat stakes the same, as at an offline table.
-  void SetTableStake(int stake);
+  // The stake of the seat at a position (index 0: the local seat's, mTableChipsBet).
+  void SetSeatStake(int index, int coins);
 
   engine::Event<void(Turn)> onResultDeclared;  // a result was declared, with the winning seat
 

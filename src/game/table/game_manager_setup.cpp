@@ -134,9 +134,11 @@ void GameManager::CloseNotEnoughCoins() {
   });
 }
 
-void GameManager::SetTableStake(int stake) {
-  mTableChipsBet = stake;
-  for (size_t index = 1; index < 4; ++index) mProfileBetCoins[index] = stake;
+void GameManager::SetSeatStake(int index, int coins) {
+  if (index == 0)
+    mTableChipsBet = coins;
+  else if (index > 0 && index < 4)
+    mProfileBetCoins[static_cast<size_t>(index)] = coins;
 }
 
 void GameManager::TakeStake(int stake) {

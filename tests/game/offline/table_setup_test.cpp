@@ -117,7 +117,7 @@ TEST_P(SeatLayout, SeatsFollowTheirHands) {
   std::array<engine::Vec3, 4> home;
   for (size_t i = 0; i < 4; ++i) home[i] = game->mSeatObjects[i]->transform().localPosition;
   game->SetMode(ModeForSeats(c.seats));
-  game->mTableChipsBet = 10;
+  game->SetSeatStake(0, 10);
   game->SetOfflineTableSettings();
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(game->mSeatObjects[i]->activeSelf(), c.seatShown[i]) << i;

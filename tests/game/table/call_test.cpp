@@ -214,10 +214,18 @@ TEST_F(LateCall, CallAndPickInTheLastTwoSecondsAreIgnored) {
   Tap(game->mCallButton);
   EXPECT_FALSE(Shown(game->mOpenWindow));
   EXPECT_TRUE(network.sent.empty());
-  // A call opened in time, picked too late: nothing is decided.
-  game->mCloseToTimeout = false;
+}
+
+TEST_F(LateCall, ACallOpenedInTimeButPickedTooLateDecidesNothing) {
+  UseLoopback(/*master=*/false);
+  StartTable(3, Turn::Turn3, /*offline=*/false);
+  RemoteLay(Turn::Turn1, 2);
+  RemotePass(Turn::Turn2);
+  ASSERT_TRUE(game->isLocalTurn);
   ASSERT_TRUE(Tap(game->mCallButton));
-  game->mCloseToTimeout = true;
+  FastForward(true, 0.05f);
+  Advance(28.1);  // 1.9 s left, the call window open
+  ASSERT_TRUE(game->mCloseToTimeout);
   TapSlot(0);
   EXPECT_EQ(game->mGameState, GameState::OnOpen);
   EXPECT_EQ(game->mLocalLives(), 3);

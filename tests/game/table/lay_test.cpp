@@ -119,7 +119,21 @@ TEST_F(LayTest, MovesInTheLastTwoSecondsAreIgnored) {
   Tap(game->mLayButton);
   EXPECT_TRUE(game->mOpenCards().empty());
   EXPECT_TRUE(network.sent.empty());
-  game->mGameState = GameState::OnBluffCards;  // even a waiting lay's rank tap is ignored
+}
+
+TEST_F(LayTest, ARankChosenInTheLastTwoSecondsIsIgnored) {
+  // The lay itself was made in time; only its rank comes too late.
+  LoopbackNetwork& network = UseLoopback(/*master=*/false);
+  StartTable(3, Turn::Turn1, /*offline=*/false);
+  ASSERT_TRUE(game->isLocalTurn);
+  Tap(LocalHand()[0]->gameObject());
+  ASSERT_TRUE(Tap(game->mLayButton));
+  ASSERT_EQ(network.sent.size(), 1u);  // the lay, waiting for its rank
+  network.sent.clear();
+  FastForward(true, 0.05f);
+  Advance(26.6);  // 1.9 s left
+  ASSERT_TRUE(game->mCloseToTimeout);
+  ASSERT_EQ(game->mGameState, GameState::OnBluffCards);
   game->mBluffWindow->SetActive(true);
   TapRank("K");
   EXPECT_TRUE(network.sent.empty());

@@ -39,7 +39,7 @@ class SimulatedMatch {
     game_ = BuildGameTable();
     game_->SetMode(ModeForSeats(seats));
     game_->SetLocalSeat(local);
-    game_->SetTableStake(10);
+    for (int i = 0; i < 4; ++i) game_->SetSeatStake(i, 10);
     game_->SetAIMode(!online);
     if (online) game_->SetNetwork(&network_);
     subscription_ =

@@ -77,9 +77,10 @@ class TableTest : public testsupport::EngineTest {
     game->SetMode(ModeForSeats(seats));
     game->SetLocalSeat(local);
     game->SetAIMode(offline);
-    game->SetTableStake(stake);
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 4; ++i) {
       game->mProfileNames[static_cast<size_t>(i)]->text = "P" + std::to_string(i + 1);
+      game->SetSeatStake(i, stake);
+    }
     game->mDeck->Init();
     game->mDeck->Shuffle();
     game->StartGame();
