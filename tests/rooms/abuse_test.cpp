@@ -1,10 +1,12 @@
 // Clients that send garbage, cut frames short, announce huge frames, flood, or stop reading
 // are dropped with a reason, and everyone else keeps being served.
+#include <optional>
 #include <random>
-#include <thread>
+#include <regex>
 
 #include "raw_client.h"
 #include "rooms_fixture.h"
+#include "support/loopback.h"
 
 namespace rooms::testing {
 namespace {
@@ -40,10 +42,89 @@ class AbuseTest : public RoomsTest {
     ASSERT_TRUE(newcomer) << "no new connection accepted after " << after;
   }
 
+  static constexpr std::size_t kSendLimit = 32768;
+
+  // A sender in a room with a raw client that reads nothing after it has joined; its small
+  // receive window leaves the kernel less to hold for it.
+  void StartWithSlowReader() {
+    StartWithPlayers({"--max-frame-bytes", "16384", "--max-send-queue-bytes",
+                      std::to_string(kSendLimit), "--max-calls-per-second", "100000"});
+    sender_ = Connect("sender");
+    ASSERT_TRUE(sender_->client.CreateRoom("slow-room", RoomOptions{}));
+    ASSERT_TRUE(PumpUntil({sender_.get()}, [&] { return sender_->client.InRoom(); }));
+    slow_.emplace(server_->port(), 4096);
+    ASSERT_TRUE(slow_->Hello());
+    ASSERT_TRUE(slow_->Receive().value().has_welcome());
+    wire::ClientMessage join;
+    join.mutable_join_room()->set_name("slow-room");
+    ASSERT_TRUE(slow_->Send(join));
+    ASSERT_TRUE(slow_->Receive().value().has_room_joined());
+  }
+
+  // The server says why it dropped the slow reader, with what it owed it then: never more
+  // than the limit, and the frame it refused would have passed it.
+  void ExpectDropForTheSendLimitLogged() {
+    ASSERT_TRUE(server_->WaitForOutput("more would pass the limit")) << server_->Output();
+    const std::string output = server_->Output();
+    std::smatch drop;
+    ASSERT_TRUE(std::regex_search(output, drop,
+                                  std::regex(R"(dropping client [^:]+: owing the peer (\d+) )"
+                                             R"(bytes, (\d+) more would pass the limit of (\d+))")))
+        << output;
+    const std::size_t owed = std::stoul(drop[1]);
+    const std::size_t refused = std::stoul(drop[2]);
+    EXPECT_EQ(std::stoul(drop[3]), kSendLimit);
+    EXPECT_LE(owed, kSendLimit);
+    EXPECT_GT(owed + refused, kSendLimit);
+  }
+
   std::unique_ptr<TestClient> alice_;
   std::unique_ptr<TestClient> bob_;
   int round_ = 0;
+  std::unique_ptr<TestClient> sender_;
+  std::optional<RawClient> slow_;
 };
+
+// What the server sends for a call "Big" from actor 1 with `args`, header included.
+std::size_t DeliveredFrameBytes(const std::vector<Value>& args) {
+  wire::ServerMessage message;
+  auto& call = *message.mutable_call();
+  call.set_sender(1);
+  call.set_method("Big");
+  for (const auto& arg : args) ToWire(arg, *call.add_args());
+  return EncodeFrame(message).size();
+}
+
+// Call arguments whose delivered frame is as large as it can be within `bytes`: strings of up
+// to 1000 bytes (the server takes at most 1024), the last one cut to fit.
+std::vector<Value> PayloadForFramesOf(std::size_t bytes) {
+  std::vector<Value> args;
+  while (DeliveredFrameBytes(args) < bytes) args.emplace_back(std::string(1000, 'p'));
+  while (DeliveredFrameBytes(args) > bytes) std::get<std::string>(args.back()).pop_back();
+  return args;
+}
+
+// Pings until one is answered. Requests over the rate limit are dropped until the second is
+// over, so a pong shows the connection outlived the flood; a ping every 200 ms stays far below
+// twice the limit. False when the server drops the connection or nothing answers within 5 s.
+bool PingAnswered(RawClient& client) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  for (std::uint64_t nonce = 1; std::chrono::steady_clock::now() < deadline; ++nonce) {
+    wire::ClientMessage ping;
+    ping.mutable_ping()->set_nonce(nonce);
+    if (!client.Send(ping)) return false;
+    const auto next_ping = std::chrono::steady_clock::now() + milliseconds(200);
+    while (std::chrono::steady_clock::now() < next_ping) {
+      const auto message = client.Receive(
+          std::chrono::duration_cast<milliseconds>(next_ping - std::chrono::steady_clock::now()));
+      if (message && message->has_pong()) return true;
+      if ((message && message->has_disconnect()) || client.WaitForClose(milliseconds(0))) {
+        return false;
+      }
+    }
+  }
+  return false;
+}
 
 std::string Header(std::uint32_t size) {
   std::string header(kFrameHeaderBytes, '\0');
@@ -145,10 +226,15 @@ TEST_F(AbuseTest, FloodingClientIsRateLimitedThenDropped) {
   ASSERT_TRUE(flood.SendBytes(burst));
   // Over the limit but under twice the limit: a warning, the connection stays.
   bool warned = false;
-  while (auto message = flood.Receive(milliseconds(300))) {
-    if (message->has_error() && message->error().code() == wire::ERROR_RATE_LIMITED) warned = true;
+  while (auto message = flood.Receive()) {
+    if (message->has_disconnect()) break;
+    if (message->has_error() && message->error().code() == wire::ERROR_RATE_LIMITED) {
+      warned = true;
+      break;
+    }
   }
   EXPECT_TRUE(warned);
+  EXPECT_TRUE(PingAnswered(flood)) << "the connection did not outlive the first burst";
 
   burst.clear();
   for (int i = 0; i < 1000; ++i) burst += EncodeFrame(call);
@@ -158,31 +244,63 @@ TEST_F(AbuseTest, FloodingClientIsRateLimitedThenDropped) {
 }
 
 TEST_F(AbuseTest, ClientThatStopsReadingIsDroppedNotBuffered) {
-  StartWithPlayers({"--max-frame-bytes", "16384", "--max-send-queue-bytes", "32768",
-                    "--max-calls-per-second", "100000"});
-  auto sender = Connect("sender");
-  ASSERT_TRUE(sender->client.CreateRoom("slow-room", RoomOptions{}));
-  ASSERT_TRUE(PumpUntil({sender.get()}, [&] { return sender->client.InRoom(); }));
-
-  RawClient slow(server_->port(), 4096);  // a small window so the server's queue fills fast
-  ASSERT_TRUE(slow.Hello());
-  ASSERT_TRUE(slow.Receive().value().has_welcome());
-  wire::ClientMessage join;
-  join.mutable_join_room()->set_name("slow-room");
-  ASSERT_TRUE(slow.Send(join));
-  ASSERT_TRUE(slow.Receive().value().has_room_joined());
-
+  ASSERT_NO_FATAL_FAILURE(StartWithSlowReader());
   // Roughly 8 KiB per call, sent until the server gives up on the slow reader.
   std::vector<Value> payload(8, std::string(1000, 'p'));
   const bool dropped = PumpUntil(
-      {sender.get()},
+      {sender_.get()},
       [&] {
-        for (int i = 0; i < 5; ++i) sender->client.Call("Big", Target::kOthers, payload);
-        return sender->events.HasPrefix("left 2");
+        for (int i = 0; i < 5; ++i) sender_->client.Call("Big", Target::kOthers, payload);
+        return sender_->events.HasPrefix("left 2");
       },
       std::chrono::seconds(20));
   EXPECT_TRUE(dropped) << "the slow reader was never dropped";
-  EXPECT_FALSE(sender->events.HasPrefix("lost"));
+  EXPECT_FALSE(sender_->events.HasPrefix("lost"));
+  EXPECT_TRUE(slow_->WaitForClose()) << "the slow reader's connection stayed open";
+  ExpectDropForTheSendLimitLogged();
+  ExpectPlayersStillServed("a slow reader");
+}
+
+TEST_F(AbuseTest, SlowReaderIsDroppedBeforeItIsOwedMoreThanTheLimit) {
+  ASSERT_NO_FATAL_FAILURE(StartWithSlowReader());
+  // One call's frame is a quarter of the limit, so four fill it: a count that left out the
+  // part of a frame the kernel has not taken yet would hold more than the limit.
+  const std::vector<Value> payload = PayloadForFramesOf(kSendLimit / 4);
+  const std::size_t frame_bytes = DeliveredFrameBytes(payload);
+  const std::size_t received_before = slow_->bytes_received();
+
+  // One call at a time, each followed by two round trips through the room (calls to the
+  // master, which is the sender). The server has one thread and does everything in turn: the
+  // first answer shows that the room has handed the call on, and by the second the room has
+  // also heard of a drop that call caused.
+  int marks = 0;
+  const auto round_trip = [&] {
+    const std::string mark = "call 1 Mark " + std::to_string(++marks);
+    return sender_->client.Call("Mark", Target::kMaster, {marks}) &&
+           PumpUntil({sender_.get()}, [&] { return sender_->events.Has(mark); });
+  };
+  // The server's kernel buffer for the slow reader grows to megabytes before the server has to
+  // hold anything itself.
+  constexpr std::size_t kGiveUpBytes = 64 << 20;
+  std::size_t calls = 0;
+  while (!sender_->events.HasPrefix("left 2")) {
+    ASSERT_LT(calls * frame_bytes, kGiveUpBytes) << "the slow reader was never dropped";
+    ASSERT_TRUE(sender_->client.Call("Big", Target::kOthers, payload));
+    ++calls;
+    ASSERT_TRUE(round_trip());
+    ASSERT_TRUE(round_trip());
+    ASSERT_FALSE(sender_->events.HasPrefix("error")) << sender_->events.last_error_message;
+  }
+  // The last call found the limit; the ones before were taken. What reaches the slow reader
+  // once the server has closed is what the kernel had taken of them; the rest was owed.
+  const std::size_t taken = (calls - 1) * frame_bytes;
+  ASSERT_TRUE(slow_->WaitForClose()) << "the slow reader's connection stayed open";
+  const std::size_t sent_by_kernel = slow_->bytes_received() - received_before;
+  ASSERT_LE(sent_by_kernel, taken);
+  EXPECT_LE(taken - sent_by_kernel, kSendLimit)
+      << "owed " << taken - sent_by_kernel << " bytes in " << calls - 1 << " calls of "
+      << frame_bytes << " bytes, of which the kernel took " << sent_by_kernel;
+  ExpectDropForTheSendLimitLogged();
   ExpectPlayersStillServed("a slow reader");
 }
 
@@ -195,7 +313,8 @@ TEST_F(AbuseTest, PerAddressAndPerClientRoomLimits) {
   ASSERT_TRUE(PumpUntil({&fifth}, [&] { return fifth.events.HasPrefix("failed"); }));
   EXPECT_EQ(fifth.events.last_disconnect.cause, DisconnectCause::kServerClosed);
   EXPECT_EQ(fifth.events.last_disconnect.server_code, wire::ERROR_TOO_MANY_CONNECTIONS);
-  EXPECT_NE(fifth.events.last_disconnect.message.find("127.0.0.1"), std::string::npos);
+  EXPECT_NE(fifth.events.last_disconnect.message.find(testsupport::kLoopbackHost),
+            std::string::npos);
 
   for (int i = 0; i < 2; ++i) {
     ASSERT_TRUE(third->client.CreateRoom("", RoomOptions{}));
@@ -207,17 +326,27 @@ TEST_F(AbuseTest, PerAddressAndPerClientRoomLimits) {
   ASSERT_TRUE(third->client.CreateRoom("", RoomOptions{}));
   ASSERT_TRUE(PumpUntil({third.get()}, [&] { return third->events.HasPrefix("create_failed"); }));
   EXPECT_TRUE(third->events.Has("create_failed ROOM_LIMIT"));
-  // Freed places are given out again (the server may take a moment to see the close).
+
+  // Freed places are given out again. A departure is watched from a room: with one server
+  // thread the server forgets a connection before its room hears that it went, so the place
+  // is free once the others are told.
+  ASSERT_TRUE(fourth->client.CreateRoom("watch", RoomOptions{}));
+  ASSERT_TRUE(PumpUntil({fourth.get()}, [&] { return fourth->client.InRoom(); }));
+  ASSERT_TRUE(third->client.JoinRoom("watch"));
+  ASSERT_TRUE(PumpUntil({third.get(), fourth.get()}, [&] {
+    return third->client.InRoom() && fourth->events.Has("entered 2 third");
+  }));
   third.reset();
+  ASSERT_TRUE(PumpUntil({fourth.get()}, [&] { return fourth->events.Has("left 2 third"); }));
+  auto again = ConnectedClient(Settings(server_->port(), "again"));
+  ASSERT_TRUE(again) << "a freed place was not given out again";
+  // The newcomer below needs the fourth place too.
+  ASSERT_TRUE(again->client.JoinRoom("watch"));
+  ASSERT_TRUE(PumpUntil({again.get(), fourth.get()}, [&] {
+    return again->client.InRoom() && fourth->events.Has("entered 3 again");
+  }));
   fourth.reset();
-  std::unique_ptr<TestClient> again;
-  for (int attempt = 0; attempt < 50 && !again; ++attempt) {
-    again = ConnectedClient(Settings(server_->port(), "again"));
-    if (!again) std::this_thread::sleep_for(milliseconds(20));
-  }
-  EXPECT_TRUE(again) << "a freed place was not given out again";
-  again.reset();
-  std::this_thread::sleep_for(milliseconds(100));
+  ASSERT_TRUE(PumpUntil({again.get()}, [&] { return again->events.Has("left 1 fourth"); }));
   ExpectPlayersStillServed("the limits");
 }
 

@@ -4,10 +4,18 @@
 #include <csignal>
 
 #include "server_process.h"
+#include "support/loopback.h"
 #include "test_client.h"
 
 namespace rooms::testing {
 namespace {
+
+// The server's flags for loopback and a free port, then `extra`.
+std::vector<std::string> OnLoopback(std::vector<std::string> extra) {
+  auto args = testsupport::LoopbackServerArgs();
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
 
 TEST(RoomsBinary, HelpListsTheSettingsAndTheirEnvironmentVariables) {
   std::string output;
@@ -24,9 +32,9 @@ TEST(RoomsBinary, BadSettingsAreRefusedWithAMessage) {
     const char* message_part;
   };
   const std::vector<Case> cases = {
-      {{"--threads", "0"}, "threads"},
+      {OnLoopback({"--threads", "0"}), "threads"},
       {{"--port", "0", "--address", "not-an-address"}, "not-an-address"},
-      {{"--port", "0", "--max-frame-bytes", "10"}, "frame"},
+      {OnLoopback({"--max-frame-bytes", "10"}), "frame"},
       {{"--no-such-flag"}, "no-such-flag"},
   };
   for (const auto& test : cases) {
@@ -38,9 +46,11 @@ TEST(RoomsBinary, BadSettingsAreRefusedWithAMessage) {
 
 TEST(RoomsBinary, LogsAStatsLineEveryIntervalAndStopsCleanlyOnSigint) {
   std::string output;
-  const int code = RunServerToExit({"--port", "0", "--stats-interval", "1"}, output, 1500, SIGINT);
+  const int code = RunServerToExit(OnLoopback({"--stats-interval", "1"}), output, 1500, SIGINT);
   EXPECT_EQ(code, 0) << output;
-  EXPECT_NE(output.find("listening on 127.0.0.1:"), std::string::npos) << output;
+  EXPECT_NE(output.find(std::string("listening on ") + testsupport::kLoopbackHost + ":"),
+            std::string::npos)
+      << output;
   EXPECT_NE(output.find("stats: clients=0 rooms=0"), std::string::npos) << output;
   EXPECT_NE(output.find("shutting down"), std::string::npos) << output;
 }

@@ -41,8 +41,10 @@ TEST_P(CallsTest, TargetsReachTheRightPlayers) {
   ASSERT_TRUE(other.client.Call("ToMaster", Target::kMaster));
   ASSERT_TRUE(master.client.Call("MasterToMaster", Target::kMaster));
   ASSERT_TRUE(master.client.Call("Done", Target::kAll));
+  // Each player's last call from each sender: the ones before it have arrived too.
   ASSERT_TRUE(PumpUntil(All(), [&] {
     return other.events.Has("call 1 Done") && players_[2]->events.Has("call 1 Done") &&
+           players_[2]->events.Has("call 2 ToOthers") &&
            master.events.Has("call 1 MasterToMaster") && master.events.Has("call 2 ToMaster");
   }));
   const auto calls_of = [](const TestClient& c) {

@@ -1,13 +1,32 @@
 // Connections: version tags, keep-alive and its time-outs, the background mode, failures.
-#include <thread>
-
 #include "raw_client.h"
 #include "rooms_fixture.h"
+#include "support/loopback.h"
 
 namespace rooms::testing {
 namespace {
 
 using std::chrono::milliseconds;
+
+// Says hello on a raw connection and then nothing, servicing `clients` until the server drops
+// it; the code it was dropped with, ERROR_NONE when it was not within 10 s. Its drop shows
+// that a whole idle time-out has passed since the hello.
+wire::ErrorCode WaitOutIdleTimeout(std::uint16_t port, const std::vector<TestClient*>& clients) {
+  RawClient silent(port);
+  if (!silent.Hello()) return wire::ERROR_NONE;
+  const auto welcome = silent.Receive();
+  if (!welcome || !welcome->has_welcome()) return wire::ERROR_NONE;
+  wire::ErrorCode code = wire::ERROR_NONE;
+  PumpUntil(
+      clients,
+      [&] {
+        const auto message = silent.Receive(milliseconds(0));
+        if (message && message->has_disconnect()) code = message->disconnect().code();
+        return code != wire::ERROR_NONE || silent.WaitForClose(milliseconds(0));
+      },
+      std::chrono::seconds(10));
+  return code;
+}
 
 TEST_F(RoomsTest, DifferentVersionTagsNeverMeet) {
   StartServer();
@@ -35,7 +54,8 @@ TEST_F(RoomsTest, DifferentVersionTagsNeverMeet) {
   ASSERT_TRUE(new_host->client.CreateRoom("7777", RoomOptions{}));
   ASSERT_TRUE(PumpUntil({old_host.get(), new_host.get()},
                         [&] { return old_host->client.InRoom() && new_host->client.InRoom(); }));
-  PumpFor({old_client.get(), new_client.get()}, milliseconds(50));
+  ASSERT_TRUE(SyncWithServer(*old_client));
+  ASSERT_TRUE(SyncWithServer(*new_client));
   EXPECT_FALSE(old_client->events.HasPrefix("entered"));
   EXPECT_FALSE(new_client->events.HasPrefix("entered"));
 }
@@ -47,20 +67,25 @@ TEST_F(RoomsTest, KeepAliveHoldsAQuietClientAndTheIdleTimeOutDropsASilentOne) {
   ASSERT_TRUE(JoinOrCreateTable(*a, 2));
   ASSERT_TRUE(JoinOrCreateTable(*b, 2));
 
-  // A raw client in the lobby that stops talking after its hello.
-  RawClient silent(server_->port());
-  ASSERT_TRUE(silent.Hello());
-  ASSERT_TRUE(silent.Receive().value().has_welcome());
-
-  // Both library clients send nothing but their pings for three idle periods (pings every 100 ms).
-  PumpFor({a.get(), b.get()}, milliseconds(1500));
+  // Both library clients send nothing but their pings (every 100 ms) for three idle periods,
+  // each measured by a raw client in the lobby that stops talking after its hello: the sweep
+  // that drops it would have dropped quiet clients that had sent nothing since before it came.
+  for (int period = 1; period <= 3; ++period) {
+    EXPECT_EQ(WaitOutIdleTimeout(server_->port(), {a.get(), b.get()}), wire::ERROR_IDLE_TIMEOUT)
+        << "idle period " << period;
+  }
+  // The two still reach each other; had either been dropped, that would have arrived first.
+  ASSERT_TRUE(a->client.Call("StillHere", Target::kOthers, {1}));
+  ASSERT_TRUE(b->client.Call("StillHere", Target::kOthers, {2}));
+  EXPECT_TRUE(PumpUntil({a.get(), b.get()}, [&] {
+    return a->events.Has("call 2 StillHere 2") && b->events.Has("call 1 StillHere 1");
+  }));
   EXPECT_TRUE(a->client.InRoom());
   EXPECT_TRUE(b->client.InRoom());
   EXPECT_FALSE(a->events.HasPrefix("left"));
   EXPECT_FALSE(a->events.HasPrefix("lost"));
+  EXPECT_FALSE(b->events.HasPrefix("lost"));
   EXPECT_GT(a->client.round_trip().count(), 0);
-
-  EXPECT_EQ(silent.WaitForDisconnect(milliseconds(100)), wire::ERROR_IDLE_TIMEOUT);
 }
 
 TEST_F(RoomsTest, HandshakeTimeOutDropsAClientThatNeverSaysHello) {
@@ -78,21 +103,29 @@ TEST_F(RoomsTest, BackgroundKeepsTheSeatForTheBackgroundTimeOutThenLeaves) {
   ASSERT_TRUE(JoinOrCreateTable(*stay, 2));
 
   // In the background the app calls no Service(); the network thread keeps the link alive
-  // well past the server's idle time-out.
+  // past the server's idle time-out, which a silent raw client measures.
   away->client.SetBackgroundTimeout(milliseconds(5000));
   away->client.SetBackground(true);
   ASSERT_TRUE(stay->client.Call("WhileAway", Target::kOthers, {1}));
-  PumpFor({stay.get()}, milliseconds(1200));
-  EXPECT_FALSE(stay->events.HasPrefix("left"));
+  EXPECT_EQ(WaitOutIdleTimeout(server_->port(), {stay.get()}), wire::ERROR_IDLE_TIMEOUT);
   away->client.SetBackground(false);
-  away->client.Service();
+  ASSERT_TRUE(PumpUntil({away.get()}, [&] {
+    return away->events.Has("call 2 WhileAway 1") || away->events.HasPrefix("lost");
+  }));
   EXPECT_TRUE(away->client.InRoom());
   EXPECT_TRUE(away->events.Has("call 2 WhileAway 1")) << "a call sent while away was lost";
+  // Its answer reaches the other player after anything the room sent before, a leave included.
+  ASSERT_TRUE(away->client.Call("Back", Target::kOthers, {1}));
+  ASSERT_TRUE(PumpUntil({stay.get()}, [&] { return stay->events.Has("call 1 Back 1"); }));
+  EXPECT_FALSE(stay->events.HasPrefix("left"));
 
   // Away longer than the background time-out: the connection is closed and the seat freed.
   away->client.SetBackgroundTimeout(milliseconds(200));
   away->client.SetBackground(true);
-  ASSERT_TRUE(PumpUntil({stay.get()}, [&] { return stay->events.Has("left 1 away"); }));
+  // The new master is announced after the leave.
+  ASSERT_TRUE(PumpUntil({stay.get()}, [&] {
+    return stay->events.Has("left 1 away") && stay->events.Has("master 2");
+  }));
   away->client.SetBackground(false);
   ASSERT_TRUE(PumpUntil({away.get()}, [&] { return away->events.HasPrefix("lost"); }));
   EXPECT_EQ(away->events.last_disconnect.cause, DisconnectCause::kBackgroundTimeout);
@@ -117,11 +150,13 @@ TEST_F(RoomsTest, DisconnectReportsNothingAndConnectWorksAgain) {
   auto c = Connect("c");
   ASSERT_TRUE(JoinOrCreateTable(*c, 2));
   c->client.Disconnect();
-  PumpFor({c.get()}, milliseconds(100));
-  EXPECT_FALSE(c->events.HasPrefix("lost"));
+  c->client.Service();
   EXPECT_EQ(c->client.state(), Client::State::kDisconnected);
   ASSERT_TRUE(c->client.Connect());
   ASSERT_TRUE(PumpUntil({c.get()}, [&] { return c->events.Count("lobby") == 2; }));
+  // The old connection was closed before the new one was opened, so anything it still reported
+  // would have come before the new welcome.
+  EXPECT_FALSE(c->events.HasPrefix("lost"));
   ASSERT_TRUE(JoinOrCreateTable(*c, 3));  // not the old table, which may linger a moment
   EXPECT_EQ(c->client.local_actor(), 1);
   EXPECT_EQ(c->events.Count("joined"), 2);
@@ -130,10 +165,7 @@ TEST_F(RoomsTest, DisconnectReportsNothingAndConnectWorksAgain) {
 // Connection failures need no bluff-rooms: a closed port, and a listener that never answers
 // or answers once and then falls silent.
 TEST(RoomsConnectionFailure, ClosedPortIsAConnectFailure) {
-  asio::io_context io;
-  asio::ip::tcp::acceptor probe(io, {asio::ip::make_address("127.0.0.1"), 0});
-  const auto port = probe.local_endpoint().port();
-  probe.close();  // nothing listens there now
+  const auto port = testsupport::UnusedLoopbackPort();
   TestClient c(Settings(port, "c"));
   ASSERT_TRUE(c.client.Connect());
   ASSERT_TRUE(PumpUntil({&c}, [&] { return c.events.HasPrefix("failed"); }));
@@ -143,8 +175,8 @@ TEST(RoomsConnectionFailure, ClosedPortIsAConnectFailure) {
 
 TEST(RoomsConnectionFailure, SilentServerTimesOutTheHandshakeAndThenTheLink) {
   asio::io_context io;
-  asio::ip::tcp::acceptor acceptor(io, {asio::ip::make_address("127.0.0.1"), 0});
-  const auto port = acceptor.local_endpoint().port();
+  testsupport::LoopbackListener listener(io);
+  const auto port = listener.port();
 
   auto settings = Settings(port, "c");
   settings.connect_timeout = milliseconds(200);
@@ -152,16 +184,14 @@ TEST(RoomsConnectionFailure, SilentServerTimesOutTheHandshakeAndThenTheLink) {
   settings.ping_interval = milliseconds(50);
   TestClient mute_case(settings);
   ASSERT_TRUE(mute_case.client.Connect());
-  asio::ip::tcp::socket first(io);
-  acceptor.accept(first);
+  auto first = listener.Accept();
   ASSERT_TRUE(PumpUntil({&mute_case}, [&] { return mute_case.events.HasPrefix("failed"); }));
   EXPECT_EQ(mute_case.events.last_disconnect.cause, DisconnectCause::kHandshakeTimeout);
 
   // Welcomes the client, then never says another word.
   TestClient silent_case(settings);
   ASSERT_TRUE(silent_case.client.Connect());
-  asio::ip::tcp::socket second(io);
-  acceptor.accept(second);
+  auto second = listener.Accept();
   wire::ServerMessage welcome;
   welcome.mutable_welcome()->set_protocol(kProtocolVersion);
   asio::write(second, asio::buffer(EncodeFrame(welcome)));

@@ -1,5 +1,7 @@
 // The master client: lowest remaining actor, re-elected on leave, handed over on request;
 // and the entered/left events that go with it.
+#include <algorithm>
+
 #include "rooms_fixture.h"
 
 namespace rooms::testing {
@@ -14,7 +16,11 @@ class MasterTest : public RoomsTest {
       ASSERT_TRUE(players_.back());
       ASSERT_TRUE(JoinOrCreateTable(*players_.back(), 4));
     }
-    ASSERT_TRUE(PumpUntil(All(), [&] { return players_[0]->client.player_count() == 3; }));
+    // Every player has heard of every join, not only the first one.
+    ASSERT_TRUE(PumpUntil(All(), [&] {
+      return std::all_of(players_.begin(), players_.end(),
+                         [](const auto& p) { return p->client.player_count() == 3; });
+    }));
   }
 
   std::vector<TestClient*> All() const {

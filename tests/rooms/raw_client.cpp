@@ -2,15 +2,14 @@
 
 #include <poll.h>
 
+#include <algorithm>
+
+#include "support/loopback.h"
+
 namespace rooms::testing {
 
-RawClient::RawClient(std::uint16_t port, int receive_buffer_bytes) : socket_(io_) {
-  socket_.open(asio::ip::tcp::v4());
-  if (receive_buffer_bytes > 0) {
-    socket_.set_option(asio::socket_base::receive_buffer_size(receive_buffer_bytes));
-  }
-  socket_.connect({asio::ip::make_address("127.0.0.1"), port});
-}
+RawClient::RawClient(std::uint16_t port, int receive_buffer_bytes)
+    : socket_(testsupport::ConnectLoopback(io_, port, {.receive_bytes = receive_buffer_bytes})) {}
 
 bool RawClient::SendBytes(const std::string& bytes) {
   std::error_code error;
@@ -40,11 +39,13 @@ std::optional<wire::ServerMessage> RawClient::Receive(std::chrono::milliseconds 
       return message;
     }
     if (closed_by_peer_) return std::nullopt;
+    // Past the deadline it still takes what has already arrived, so a zero limit polls.
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) return std::nullopt;
     pollfd fd{socket_.native_handle(), POLLIN, 0};
-    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return std::nullopt;
+    if (poll(&fd, 1, static_cast<int>(std::max<std::int64_t>(0, left.count()))) <= 0) {
+      return std::nullopt;
+    }
     std::error_code error;
     char* space = decoder_.Prepare(4096);
     const std::size_t n = socket_.read_some(asio::buffer(space, 4096), error);
@@ -53,6 +54,7 @@ std::optional<wire::ServerMessage> RawClient::Receive(std::chrono::milliseconds 
       continue;
     }
     decoder_.Commit(n);
+    bytes_received_ += n;
   }
 }
 

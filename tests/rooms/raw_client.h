@@ -19,7 +19,8 @@ class RawClient {
   bool SendBytes(const std::string& bytes);
   bool Send(const wire::ClientMessage& message);
   bool Hello(const std::string& tag = "Bluff_v1.0_Tarn", const std::string& nick = "raw");
-  // The next whole message from the server; nullopt on time-out or end of stream.
+  // The next whole message from the server; nullopt on time-out or end of stream. A zero
+  // limit only looks at what has already arrived.
   std::optional<wire::ServerMessage> Receive(
       std::chrono::milliseconds limit = std::chrono::seconds(5));
   // Reads until a Disconnect arrives (its code) or the stream ends; ERROR_NONE when neither.
@@ -27,12 +28,15 @@ class RawClient {
   // True once the server has closed the stream.
   bool WaitForClose(std::chrono::milliseconds limit = std::chrono::seconds(5));
   void Close();
+  // Every byte read from the server so far, frames not yet whole included.
+  std::size_t bytes_received() const { return bytes_received_; }
 
  private:
   asio::io_context io_;
   asio::ip::tcp::socket socket_;
   FrameDecoder decoder_{16 * 1024 * 1024};
   bool closed_by_peer_ = false;
+  std::size_t bytes_received_ = 0;
 };
 
 }  // namespace rooms::testing

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,7 @@ class RoomsTest : public ::testing::Test {
   void TearDown() override {
     if (server_) {
       EXPECT_EQ(server_->Stop(), 0) << "bluff-rooms did not exit cleanly";
+      if (HasFailure()) std::fprintf(stderr, "bluff-rooms printed:\n%s", server_->Output().c_str());
     }
   }
 

@@ -1,5 +1,6 @@
 #include "server_process.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +12,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "support/loopback.h"
+
 extern char** environ;
 
 namespace rooms::testing {
@@ -21,14 +24,14 @@ struct Spawned {
   int out_fd;
 };
 
-Spawned Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env,
-              bool merge_stderr) {
+// Stdout and stderr both go to the returned pipe.
+Spawned Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
   int pipe_fds[2];
-  if (pipe(pipe_fds) != 0) throw std::runtime_error("pipe failed");
+  if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
-  if (merge_stderr) posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
 
   std::vector<std::string> argv_strings{ServerBinary()};
@@ -61,36 +64,65 @@ const char* ServerBinary() {
 }
 
 ServerProcess::ServerProcess(std::vector<std::string> args, std::vector<std::string> environment) {
-  std::vector<std::string> all{"--port", "0", "--stats-interval", "0", "--log-level", "warn"};
+  std::vector<std::string> all = testsupport::LoopbackServerArgs();
+  for (const char* arg : {"--stats-interval", "0", "--log-level", "warn"}) all.emplace_back(arg);
   all.insert(all.end(), args.begin(), args.end());
-  const auto spawned = Spawn(all, environment, false);
+  const auto spawned = Spawn(all, environment);
   pid_ = spawned.pid;
-  stdout_fd_ = spawned.out_fd;
+  output_fd_ = spawned.out_fd;
+  reader_ = std::thread([this] { ReadOutput(); });
 
+  // The first thing the server prints once bound: "listening on ADDRESS:PORT".
+  const std::string prefix = "listening on ";
   std::string line;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (line.find('\n') == std::string::npos) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    pollfd fd{stdout_fd_, POLLIN, 0};
-    if (left.count() <= 0 || poll(&fd, 1, static_cast<int>(left.count())) <= 0) {
+  {
+    std::unique_lock lock(mutex_);
+    output_changed_.wait_for(lock, std::chrono::seconds(10), [&] {
+      const auto at = output_.find(prefix);
+      const auto end = at == std::string::npos ? at : output_.find('\n', at);
+      if (end != std::string::npos) line = output_.substr(at, end - at);
+      return !line.empty() || output_ended_;
+    });
+    if (line.empty()) {
+      const std::string output = output_;
+      lock.unlock();
       Stop();
-      throw std::runtime_error("bluff-rooms did not report its port");
+      throw std::runtime_error("bluff-rooms did not report its port; it printed: " + output);
     }
-    char buffer[256];
-    const ssize_t n = read(stdout_fd_, buffer, sizeof buffer);
-    if (n <= 0) {
-      Stop();
-      throw std::runtime_error("bluff-rooms exited before listening");
-    }
-    line.append(buffer, static_cast<std::size_t>(n));
   }
-  const auto colon = line.rfind(':', line.find('\n'));
-  port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
+  port_ = static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1)));
 }
 
 ServerProcess::~ServerProcess() {
   Stop();
+}
+
+void ServerProcess::ReadOutput() {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = read(output_fd_, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    std::lock_guard lock(mutex_);
+    if (n <= 0) {
+      output_ended_ = true;
+      output_changed_.notify_all();
+      return;
+    }
+    output_.append(buffer, static_cast<std::size_t>(n));
+    output_changed_.notify_all();
+  }
+}
+
+std::string ServerProcess::Output() {
+  std::lock_guard lock(mutex_);
+  return output_;
+}
+
+bool ServerProcess::WaitForOutput(const std::string& text, std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return output_changed_.wait_for(lock, limit, [&] {
+    return output_.find(text) != std::string::npos || output_ended_;
+  }) && output_.find(text) != std::string::npos;
 }
 
 bool ServerProcess::running() {
@@ -116,14 +148,16 @@ int ServerProcess::Stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   pid_ = -1;
-  if (stdout_fd_ >= 0) close(stdout_fd_);
-  stdout_fd_ = -1;
+  // The server has exited, so its end of the pipe is closed and the reader sees the end.
+  if (reader_.joinable()) reader_.join();
+  if (output_fd_ >= 0) close(output_fd_);
+  output_fd_ = -1;
   return status;
 }
 
 int RunServerToExit(const std::vector<std::string>& args, std::string& output, int signal_after_ms,
                     int signal_number) {
-  const auto spawned = Spawn(args, {}, true);
+  const auto spawned = Spawn(args, {});
   const auto signal_at =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(signal_after_ms);
   bool signalled = signal_after_ms < 0;

@@ -3,15 +3,20 @@
 
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace rooms::testing {
 
 class ServerProcess {
  public:
-  // Starts bluff-rooms with --port 0 plus `args` and waits for its "listening on" line.
+  // Starts bluff-rooms on loopback on a port it picks, plus `args`, and waits for its
+  // "listening on" line.
   explicit ServerProcess(std::vector<std::string> args = {},
                          std::vector<std::string> environment = {});
   ~ServerProcess();
@@ -23,10 +28,24 @@ class ServerProcess {
   // SIGTERM, then the exit status as from waitpid (-1 when it had to be killed).
   int Stop();
 
+  // Everything the server has printed so far, its log included.
+  std::string Output();
+  // Waits until the output holds `text`; false when it does not within `limit`.
+  bool WaitForOutput(const std::string& text,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+
  private:
+  // Collects the output until the server closes it; a pipe nobody read could stall the server.
+  void ReadOutput();
+
   pid_t pid_ = -1;
-  int stdout_fd_ = -1;
+  int output_fd_ = -1;
   std::uint16_t port_ = 0;
+  std::thread reader_;
+  std::mutex mutex_;  // guards the two fields below
+  std::condition_variable output_changed_;
+  std::string output_;
+  bool output_ended_ = false;
 };
 
 // Runs bluff-rooms to completion with `args`; returns the exit code and fills `output` with

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "support/loopback.h"
+
 namespace rooms::testing {
 namespace {
 std::string Code(ErrorCode code) {
@@ -93,7 +95,7 @@ TestClient::TestClient(ClientSettings settings) : client(std::move(settings)) {
 
 ClientSettings Settings(std::uint16_t port, const std::string& nick, const std::string& tag) {
   ClientSettings settings;
-  settings.host = "127.0.0.1";
+  settings.host = testsupport::kLoopbackHost;
   settings.port = port;
   settings.nick_name = nick;
   settings.version_tag = tag;
@@ -119,9 +121,14 @@ bool PumpUntil(std::initializer_list<TestClient*> clients, const std::function<b
   return PumpUntil(std::vector<TestClient*>(clients), done, limit);
 }
 
-void PumpFor(const std::vector<TestClient*>& clients, std::chrono::milliseconds duration) {
-  PumpUntil(
-      clients, [] { return false; }, duration);
+bool SyncWithServer(TestClient& c) {
+  const std::size_t seen = c.events.events.size();
+  if (!c.client.RequestRoomList()) return false;
+  return PumpUntil({&c}, [&] {
+    return std::any_of(c.events.events.begin() + static_cast<std::ptrdiff_t>(seen),
+                       c.events.events.end(),
+                       [](const std::string& e) { return e.rfind("rooms ", 0) == 0; });
+  });
 }
 
 std::unique_ptr<TestClient> ConnectedClient(ClientSettings settings) {

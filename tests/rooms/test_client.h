@@ -64,8 +64,10 @@ bool PumpUntil(std::initializer_list<TestClient*> clients, const std::function<b
                std::chrono::milliseconds limit = std::chrono::seconds(5));
 bool PumpUntil(const std::vector<TestClient*>& clients, const std::function<bool()>& done,
                std::chrono::milliseconds limit = std::chrono::seconds(5));
-// Services the clients for a while, for checks that something does NOT happen.
-void PumpFor(const std::vector<TestClient*>& clients, std::chrono::milliseconds duration);
+// Asks the server for the room list and services `client` until the answer is in. The server
+// answers a connection's requests in order, after whatever it had already sent there, so a
+// check that something did NOT arrive means something once this has returned true.
+bool SyncWithServer(TestClient& client);
 
 // Connects and waits for the lobby; null on failure.
 std::unique_ptr<TestClient> ConnectedClient(ClientSettings settings);

@@ -72,16 +72,21 @@ void FrameSocket::ReadSome() {
 bool FrameSocket::Send(Frame frame) {
   std::lock_guard lock(mutex_);
   if (closing_.load(std::memory_order_relaxed)) return false;
-  if (queued_bytes_ + frame->size() > limits_.max_send_queue_bytes) {
+  // What the kernel has not taken yet counts, the batch in flight included; counting only the
+  // queue would let a stalled peer hold up to twice the limit.
+  const std::size_t owed = owed_bytes_.load(std::memory_order_relaxed);
+  if (owed + frame->size() > limits_.max_send_queue_bytes) {
     closing_.store(true, std::memory_order_release);
-    asio::post(executor_, [self = shared_from_this()] {
-      self->CloseNow(CloseReason::kSendQueueFull,
-                     "send queue over " + std::to_string(self->limits_.max_send_queue_bytes) +
-                         " bytes: the peer does not keep up");
+    std::string detail = "owing the peer " + std::to_string(owed) + " bytes, " +
+                         std::to_string(frame->size()) + " more would pass the limit of " +
+                         std::to_string(limits_.max_send_queue_bytes) +
+                         " bytes: the peer does not keep up";
+    asio::post(executor_, [self = shared_from_this(), detail = std::move(detail)]() mutable {
+      self->CloseNow(CloseReason::kSendQueueFull, std::move(detail));
     });
     return false;
   }
-  queued_bytes_ += frame->size();
+  owed_bytes_.fetch_add(frame->size(), std::memory_order_relaxed);
   queued_.push_back(std::move(frame));
   if (!writing_) StartWriteLocked();
   return true;
@@ -103,7 +108,6 @@ bool FrameSocket::TakeQueued() {
   in_flight_.clear();
   std::lock_guard lock(mutex_);
   in_flight_.swap(queued_);
-  queued_bytes_ = 0;
   if (in_flight_.empty()) {
     writing_ = false;
     if (close_when_drained_) {
@@ -149,6 +153,7 @@ bool FrameSocket::WriteNow() {
 }
 
 void FrameSocket::DropWritten(std::size_t bytes) {
+  owed_bytes_.fetch_sub(bytes, std::memory_order_relaxed);
   auto first_left = buffers_.begin();
   while (first_left != buffers_.end() && bytes >= first_left->size()) {
     bytes -= first_left->size();
@@ -164,7 +169,7 @@ void FrameSocket::CloseAfterSending(Frame last) {
     if (closing_.load(std::memory_order_relaxed)) return;
     closing_.store(true, std::memory_order_release);
     close_when_drained_ = true;
-    queued_bytes_ += last->size();
+    owed_bytes_.fetch_add(last->size(), std::memory_order_relaxed);
     queued_.push_back(std::move(last));
     if (!writing_) StartWriteLocked();
   }
@@ -194,7 +199,7 @@ void FrameSocket::CloseNow(CloseReason reason, std::string detail) {
   {
     std::lock_guard lock(mutex_);
     queued_.clear();
-    queued_bytes_ = 0;
+    owed_bytes_.store(0, std::memory_order_relaxed);
   }
   // Handlers usually hold their owner; dropping them here breaks the reference cycle.
   auto on_close = std::move(on_close_);

@@ -37,6 +37,8 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
 
   struct Limits {
     std::size_t max_frame_bytes = 64 * 1024;
+    // Bytes owed to the peer: taken by Send() and not yet by the kernel, whether still queued or
+    // in the batch being written. Past it the peer is dropped.
     std::size_t max_send_queue_bytes = 1024 * 1024;
     // How long CloseAfterSending() waits for the last frames to leave before closing anyway.
     std::chrono::milliseconds linger{1000};
@@ -60,7 +62,8 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
   void Start(FrameHandler on_frame, CloseHandler on_close, OversizeHandler on_oversize = nullptr);
 
   // Queues a whole frame (header included). False when the socket is closing or closed; when
-  // the queue would grow past its limit the connection is closed with kSendQueueFull.
+  // the bytes owed to the peer would pass the limit the connection is closed with
+  // kSendQueueFull.
   bool Send(Frame frame);
   // Sends `last` after whatever is queued, then closes; stops reading at once.
   void CloseAfterSending(Frame last);
@@ -79,7 +82,7 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
   bool TakeQueued();
   // Writes buffers_ while the kernel takes it; false when it waits for room or has closed.
   bool WriteNow();
-  // Forgets the first `bytes` of buffers_, which the kernel has taken.
+  // Forgets the first `bytes` of buffers_, which the kernel has taken, and no longer owes them.
   void DropWritten(std::size_t bytes);
   void CloseNow(CloseReason reason, std::string detail);
 
@@ -95,9 +98,13 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
   bool closed_ = false;  // executor only
   std::atomic<bool> closing_{false};
 
+  // Every byte taken by Send() and not yet by the kernel: the queue and the unwritten part of
+  // the batch in flight. Raised under mutex_, so the limit check and the raise are one step;
+  // the writer lowers it without the lock, so Send() may see it a little high, never low.
+  std::atomic<std::size_t> owed_bytes_{0};
+
   std::mutex mutex_;  // guards the fields below
   std::vector<Frame> queued_;
-  std::size_t queued_bytes_ = 0;
   bool writing_ = false;
   bool close_when_drained_ = false;
 

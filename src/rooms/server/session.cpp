@@ -32,7 +32,9 @@ void Session::Start() {
   asio::dispatch(socket_->executor(), [self = shared_from_this()] {
     self->socket_->Start(
         [self](std::string_view body) { self->OnFrame(body); },
-        [self](FrameSocket::CloseReason, const std::string& detail) { self->OnClosed(detail); },
+        [self](FrameSocket::CloseReason reason, const std::string& detail) {
+          self->OnClosed(reason, detail);
+        },
         [self](const std::string& detail) { self->Kick(wire::ERROR_FRAME_TOO_LARGE, detail); });
     wire::ErrorCode code = wire::ERROR_NONE;
     const std::string refusal = self->core_.Admit(self, self->address_, code);
@@ -94,8 +96,14 @@ void Session::CheckTimeouts(Clock::time_point now) {
   }
 }
 
-void Session::OnClosed(const std::string& detail) {
-  spdlog::debug("client {} closed: {}", address_, detail);
+void Session::OnClosed(FrameSocket::CloseReason reason, const std::string& detail) {
+  if (reason == FrameSocket::CloseReason::kSendQueueFull) {
+    // No goodbye can reach a client that does not read, so this line is all that tells why.
+    spdlog::warn("dropping client {}: {}", address_, detail);
+    core_.stats().clients_dropped.fetch_add(1, std::memory_order_relaxed);
+  } else {
+    spdlog::debug("client {} closed: {}", address_, detail);
+  }
   if (room_) room_->Leave(actor_, false);
   room_.reset();
   phase_ = Phase::kClosed;

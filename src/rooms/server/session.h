@@ -46,7 +46,7 @@ class Session : public std::enable_shared_from_this<Session> {
   enum class Phase { kHandshake, kLobby, kJoining, kInRoom, kLeaving, kClosed };
 
   void OnFrame(std::string_view body);
-  void OnClosed(const std::string& detail);
+  void OnClosed(FrameSocket::CloseReason reason, const std::string& detail);
   bool AdmitRequest();
   bool CheckPhaseForRoomChange(wire::Operation operation);
   void HandleHello(const wire::Hello& hello);

@@ -16,6 +16,7 @@
 #include "rooms/server/validation.h"
 #include "rooms/wire/frame_codec.h"
 #include "rooms/wire/rooms.pb.h"
+#include "support/loopback.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ rooms::server::Server& SharedServer() {
   static auto server = [] {
     spdlog::set_level(spdlog::level::off);  // every rejected input would log a line
     rooms::server::ServerConfig config;
-    config.address = "127.0.0.1";
-    config.port = 0;
+    config.address = testsupport::kLoopbackHost;
+    config.port = 0;  // a free one
     config.max_frame_bytes = kMaxFrame;
     config.max_clients_per_address = 1000;
     config.handshake_timeout = std::chrono::milliseconds(200);
@@ -68,9 +69,8 @@ rooms::server::Server& SharedServer() {
 
 void SendToServer(const std::uint8_t* data, std::size_t size, bool hello_first) {
   asio::io_context io;
-  asio::ip::tcp::socket socket(io);
   std::error_code error;
-  socket.connect({asio::ip::make_address("127.0.0.1"), SharedServer().port()}, error);
+  auto socket = testsupport::ConnectLoopback(io, SharedServer().port(), error);
   if (error) return;
   if (hello_first) {
     rooms::wire::ClientMessage hello;
