@@ -24,19 +24,10 @@ int main(int argc, char** argv) {
                "play on the table's rules alone (no engine or scene), every seat by the computer "
                "policy, checking the invariants after every move");
   CLI11_PARSE(app, argc, argv);
-  if (rulesOnly)
-    return bluff::sim::RulesOnlyMain(
-        {options.seats, options.stake, options.matches, options.seed, options.threads}, json);
+  if (rulesOnly) return bluff::sim::RulesOnlyMain(options, json);
 
   const bluff::sim::RunSummary summary = bluff::sim::RunMatches(options);
-  const std::string text =
-      json ? bluff::sim::FormatJson(options, summary) : bluff::sim::FormatText(options, summary);
-  std::fputs(text.c_str(), stdout);
-  if (!summary.failures.empty()) {
-    std::fprintf(stderr, "bluff-sim: %zu matches broke an invariant; first seed %llu\n",
-                 summary.failures.size(),
-                 static_cast<unsigned long long>(summary.failures.front().seed));
-    return 1;
-  }
-  return 0;
+  return bluff::sim::Report(
+      json ? bluff::sim::FormatJson(options, summary) : bluff::sim::FormatText(options, summary),
+      summary);
 }

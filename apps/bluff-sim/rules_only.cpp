@@ -2,15 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <numeric>
 #include <optional>
 #include <random>
-#include <sstream>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -114,112 +109,33 @@ MatchTally PlayMatch(int seats, int stake, uint64_t seed) {
   return tally;
 }
 
-double PerMatch(long long total, int matches) {
-  return matches > 0 ? static_cast<double>(total) / matches : 0;
-}
-
 }  // namespace
 
-RulesOnlySummary RunRulesOnly(const RulesOnlyOptions& options) {
-  RulesOnlySummary summary;
-  summary.winsBySeat.assign(static_cast<size_t>(options.seats), 0);
-  std::atomic<int> next{0};
-  std::mutex lock;
-  // Each thread sums its own matches and adds them in once, so that threads never wait on each
-  // other while they play.
-  auto work = [&]() {
-    RulesOnlySummary mine;
-    mine.winsBySeat.assign(static_cast<size_t>(options.seats), 0);
-    for (int i = next++; i < options.matches; i = next++) {
-      const uint64_t seed = options.seed + static_cast<uint64_t>(i);
-      const MatchTally tally = PlayMatch(options.seats, options.stake, seed);
-      ++mine.matches;
-      mine.turns += tally.turns;
-      mine.lays += tally.lays;
-      mine.calls += tally.calls;
-      mine.passes += tally.passes;
-      if (tally.winner >= 0 && tally.winner < options.seats)
-        ++mine.winsBySeat[static_cast<size_t>(tally.winner)];
-      if (tally.violation) mine.failures.push_back({seed, *tally.violation});
-    }
-    std::lock_guard<std::mutex> guard(lock);
-    summary.matches += mine.matches;
-    summary.turns += mine.turns;
-    summary.lays += mine.lays;
-    summary.calls += mine.calls;
-    summary.passes += mine.passes;
-    for (size_t s = 0; s < mine.winsBySeat.size(); ++s) summary.winsBySeat[s] += mine.winsBySeat[s];
-    summary.failures.insert(summary.failures.end(), mine.failures.begin(), mine.failures.end());
-  };
-  const auto start = std::chrono::steady_clock::now();
-  std::vector<std::thread> threads;
-  for (int t = 1; t < options.threads; ++t) threads.emplace_back(work);
-  work();
-  for (auto& thread : threads) thread.join();
-  summary.wallSeconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  std::sort(summary.failures.begin(), summary.failures.end(),
-            [](const RulesOnlyFailure& a, const RulesOnlyFailure& b) { return a.seed < b.seed; });
-  return summary;
+MatchTotals RunRulesOnly(const RunOptions& options) {
+  return PlayBatch<MatchTotals>(options, [&](uint64_t seed, int /*thread*/, MatchTotals& mine) {
+    const MatchTally tally = PlayMatch(options.seats, options.stake, seed);
+    ++mine.matches;
+    mine.turns += tally.turns;
+    mine.lays += tally.lays;
+    mine.calls += tally.calls;
+    mine.passes += tally.passes;
+    if (tally.winner >= 0 && tally.winner < options.seats)
+      ++mine.wins[static_cast<size_t>(tally.winner)];
+    if (tally.violation) mine.failures.push_back({seed, *tally.violation});
+  });
 }
 
-std::string FormatRulesOnlyText(const RulesOnlyOptions& options, const RulesOnlySummary& s) {
-  std::ostringstream out;
-  out << "matches played: " << s.matches << " (" << options.seats << " seats, stake "
-      << options.stake << ", seeds " << options.seed << " to "
-      << options.seed + static_cast<uint64_t>(std::max(0, options.matches - 1))
-      << ", rules only)\n";
-  out << "wins per seat:";
-  for (size_t p = 0; p < s.winsBySeat.size(); ++p)
-    out << (p == 0 ? " player: " : ", computer " + std::to_string(p) + ": ") << s.winsBySeat[p];
-  out << '\n';
-  char line[256];
-  std::snprintf(line, sizeof line,
-                "per match: %.1f turns, %.1f lays, %.1f calls, %.1f passes\n"
-                "speed: %.0f matches/s on %d threads, %.0f per thread\n",
-                PerMatch(s.turns, s.matches), PerMatch(s.lays, s.matches),
-                PerMatch(s.calls, s.matches), PerMatch(s.passes, s.matches), s.matchesPerSecond(),
-                options.threads, s.matchesPerSecond() / std::max(1, options.threads));
-  out << line;
-  for (const RulesOnlyFailure& failure : s.failures)
-    out << "INVARIANT VIOLATED with --rules-only --seed " << failure.seed << " --matches 1 --seats "
-        << options.seats << " --stake " << options.stake << ": " << failure.violation << '\n';
-  return out.str();
-}
-
-std::string FormatRulesOnlyJson(const RulesOnlyOptions& options, const RulesOnlySummary& s) {
-  nlohmann::json failures = nlohmann::json::array();
-  for (const RulesOnlyFailure& failure : s.failures)
-    failures.push_back({{"seed", failure.seed}, {"violation", failure.violation}});
-  const nlohmann::json doc = {
-      {"mode", "rules-only"},
-      {"seats", options.seats},
-      {"stake", options.stake},
-      {"seed", options.seed},
-      {"threads", options.threads},
-      {"matches", s.matches},
-      {"winsPerSeat", s.winsBySeat},
-      {"meanTurns", PerMatch(s.turns, s.matches)},
-      {"meanLays", PerMatch(s.lays, s.matches)},
-      {"meanCalls", PerMatch(s.calls, s.matches)},
-      {"meanPasses", PerMatch(s.passes, s.matches)},
-      {"matchesPerSecond", s.matchesPerSecond()},
-      {"matchesPerSecondPerThread", s.matchesPerSecond() / std::max(1, options.threads)},
-      {"failures", failures},
-  };
-  return doc.dump(2) + "\n";
-}
-
-int RulesOnlyMain(const RulesOnlyOptions& options, bool json) {
-  const RulesOnlySummary summary = RunRulesOnly(options);
-  const std::string text =
-      json ? FormatRulesOnlyJson(options, summary) : FormatRulesOnlyText(options, summary);
-  std::fputs(text.c_str(), stdout);
-  if (summary.failures.empty()) return 0;
-  std::fprintf(stderr, "bluff-sim: %zu matches broke an invariant; first seed %llu\n",
-               summary.failures.size(),
-               static_cast<unsigned long long>(summary.failures.front().seed));
-  return 1;
+int RulesOnlyMain(const RunOptions& options, bool json) {
+  const MatchTotals totals = RunRulesOnly(options);
+  if (json) {
+    nlohmann::json doc = TotalsJson(options, totals);
+    doc["mode"] = "rules-only";
+    return Report(doc.dump(2) + "\n", totals);
+  }
+  TextExtras extras;
+  extras.mode = ", rules only";
+  extras.replayFlags = "--rules-only ";
+  return Report(TotalsText(options, totals, extras), totals);
 }
 
 }  // namespace bluff::sim

@@ -16,10 +16,10 @@ TEST_P(ManyOfflineMatches, KeepTheRulesInvariants) {
   options.threads = 2;
   const RunSummary summary = RunMatches(options);
   EXPECT_EQ(summary.matches, options.matches);
-  for (const MatchReport& failure : summary.failures)
-    ADD_FAILURE() << options.seats << " seats, seed " << failure.seed << ": " << *failure.violation;
+  for (const Failure& failure : summary.failures)
+    ADD_FAILURE() << options.seats << " seats, seed " << failure.seed << ": " << failure.violation;
   long long wins = 0;
-  for (long long w : summary.winsByPosition) wins += w;
+  for (long long w : summary.wins) wins += w;
   EXPECT_EQ(wins, options.matches);
 }
 

@@ -19,10 +19,10 @@ void ExpectCleanRun(int seats, int matches, uint64_t seed) {
   options.stake = 50;
   const RunSummary summary = RunMatches(options);
   EXPECT_EQ(summary.matches, matches);
-  for (const MatchReport& failure : summary.failures)
-    ADD_FAILURE() << seats << " seats, seed " << failure.seed << ": " << *failure.violation;
+  for (const Failure& failure : summary.failures)
+    ADD_FAILURE() << seats << " seats, seed " << failure.seed << ": " << failure.violation;
   long long wins = 0;
-  for (long long w : summary.winsByPosition) {
+  for (long long w : summary.wins) {
     EXPECT_GT(w, 0) << "every seat wins sometimes";
     wins += w;
   }
