@@ -48,12 +48,12 @@ Intent DecideIntent(const TableState& table, int seat, const Watch& watch, Rng& 
   return Intent::Lay;                                                            // 5 in 10
 }
 
-// The intent the table allows: a call needs another seat's lay, and nobody lays while a hand
-// is empty (then it calls what it can, or passes).
+// The intent among the seat's legal moves: a call needs another seat's lay, and nobody lays
+// while a hand is empty (then it calls what it can, or passes).
 inline Intent SettleIntent(const TableState& table, int seat, Intent intent) {
-  if (intent == Intent::Call && !table.OthersLay(seat)) intent = Intent::Lay;
-  if (intent == Intent::Lay && !table.AllHandsHoldCards())
-    intent = table.OthersLay(seat) ? Intent::Call : Intent::Pass;
+  const MoveSet legal = table.LegalMoves(seat);
+  if (intent == Intent::Call && !legal.call) intent = Intent::Lay;
+  if (intent == Intent::Lay && !legal.lay) intent = legal.call ? Intent::Call : Intent::Pass;
   return intent;
 }
 
