@@ -73,7 +73,7 @@ MatchReport PlayOfflineMatch(const MatchConfig& config) {
   report.gameSeconds = engine.time();
   report.frames = driver.framesRun();
   report.turns = invariants.turns();
-  const auto& computer = game->mAIManager->moves();
+  const auto& computer = game->scene().mAIManager->moves();
   report.lays = computer.lays + player.lays();
   report.calls = computer.calls + player.calls();
   report.passes = computer.passes + player.passes();

@@ -26,9 +26,9 @@ TouchPlayer::State TouchPlayer::Snapshot() const {
   return {static_cast<int>(game_.mGameState),
           ToInt(game_.mCurrentTurn()),
           game_.isLocalTurn,
-          Shown(game_.mBluffWindow),
-          Shown(game_.mOpenWindow),
-          Shown(game_.mSelectOneCardWindow),
+          Shown(game_.scene().mBluffWindow),
+          Shown(game_.scene().mOpenWindow),
+          Shown(game_.scene().mSelectOneCardWindow),
           game_.mCenterCards().size(),
           game_.LocalHandSize()};
 }
@@ -58,26 +58,29 @@ bool TouchPlayer::Act() {
   CheckLay();
   if (game_.IsResultDeclared()) return false;
   // A lay whose card taps all missed only shows the select-a-card notice: close it.
-  if (Shown(game_.mSelectOneCardWindow))
-    return Tap(game_.mSelectOneCardWindow->FindChild("Dialog/OkButton"));
+  if (Shown(game_.scene().mSelectOneCardWindow))
+    return Tap(game_.scene().mSelectOneCardWindow->FindChild("Dialog/OkButton"));
   if (!game_.isLocalTurn) return false;
-  if (game_.mGameState == GameState::OnBluffCards && Shown(game_.mBluffWindow)) return PickRank();
-  if (game_.mGameState == GameState::OnOpen && Shown(game_.mOpenWindow)) return PickSlot();
-  if (game_.mGameState == GameState::YetToPlay && Shown(game_.mLocalActionButtons))
+  if (game_.mGameState == GameState::OnBluffCards && Shown(game_.scene().mBluffWindow))
+    return PickRank();
+  if (game_.mGameState == GameState::OnOpen && Shown(game_.scene().mOpenWindow)) return PickSlot();
+  if (game_.mGameState == GameState::YetToPlay && Shown(game_.scene().mLocalActionButtons))
     return ActOnTurn();
   return false;
 }
 
 bool TouchPlayer::ActOnTurn() {
   std::vector<engine::GameObject*> options;
-  for (auto* button : {game_.mLayButton, game_.mCallButton, game_.mPassButton})
+  for (auto* button :
+       {game_.scene().mLayButton, game_.scene().mCallButton, game_.scene().mPassButton})
     if (Shown(button)) options.push_back(button);
   if (options.empty()) return false;
   engine::GameObject* choice = options[static_cast<size_t>(Pick(static_cast<int>(options.size())))];
-  if (choice == game_.mLayButton) {
+  if (choice == game_.scene().mLayButton) {
     std::vector<Card*> hand;
-    for (size_t i = 0; i < game_.mPlayer1Hand->childCount(); ++i)
-      if (auto* card = game_.mPlayer1Hand->GetChild(i)->GetComponent<Card>()) hand.push_back(card);
+    for (size_t i = 0; i < game_.scene().mPlayer1Hand->childCount(); ++i)
+      if (auto* card = game_.scene().mPlayer1Hand->GetChild(i)->GetComponent<Card>())
+        hand.push_back(card);
     if (hand.empty()) return false;
     std::shuffle(hand.begin(), hand.end(), random_);
     const int n = 1 + Pick(std::min<int>(kMaxLay, static_cast<int>(hand.size())));
@@ -88,30 +91,31 @@ bool TouchPlayer::ActOnTurn() {
       const engine::Rect rect = card->transform().WorldRect();
       events_.QueueTap({rect.x + 6, rect.y + rect.h / 2}, kFinger);
     }
-    Tap(game_.mLayButton);
+    Tap(game_.scene().mLayButton);
     ++lays_;
     return true;
   }
   if (!Tap(choice)) return false;
-  (choice == game_.mCallButton ? calls_ : passes_)++;
+  (choice == game_.scene().mCallButton ? calls_ : passes_)++;
   return true;
 }
 
 bool TouchPlayer::PickRank() {
-  if (!AtRest(game_.mBluffWindowDialog)) return false;
+  if (!AtRest(game_.scene().mBluffWindowDialog)) return false;
   const std::string rank(kRanks[static_cast<size_t>(Pick(static_cast<int>(kRanks.size())))]);
-  engine::GameObject* ranks = game_.mBluffWindowDialog
-                                  ? game_.mBluffWindowDialog->FindChild("Ranks/Rank_" + rank)
-                                  : nullptr;
+  engine::GameObject* ranks =
+      game_.scene().mBluffWindowDialog
+          ? game_.scene().mBluffWindowDialog->FindChild("Ranks/Rank_" + rank)
+          : nullptr;
   return Tap(ranks);
 }
 
 bool TouchPlayer::PickSlot() {
-  if (!AtRest(game_.mOpenWindowDialog)) return false;
+  if (!AtRest(game_.scene().mOpenWindowDialog)) return false;
   const int n = std::min<int>(static_cast<int>(game_.mOpenCards().size()),
-                              static_cast<int>(game_.mCardsInOpenView.size()));
+                              static_cast<int>(game_.scene().mCardsInOpenView.size()));
   if (n <= 0) return false;
-  OpenViewCard* slot = game_.mCardsInOpenView[static_cast<size_t>(Pick(n))];
+  OpenViewCard* slot = game_.scene().mCardsInOpenView[static_cast<size_t>(Pick(n))];
   return slot && Tap(slot->gameObject());
 }
 

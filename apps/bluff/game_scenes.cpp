@@ -11,7 +11,7 @@
 #include "game/common/ui_boot_scene.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
-#include "game/table/game_manager.h"
+#include "game/table/table_setup.h"
 #include "game/ui/sound_manager.h"
 
 namespace bluff {
@@ -41,7 +41,7 @@ void RegisterGameScenes(engine::Engine& engine) {
                        [] { engine::GameObject::Create("Intro")->AddComponent<IntroStandIn>(); });
   RegisterGameScene(engine);
   RegisterGameSceneHUD(engine);
-  GameManager::firstSceneName = kBootScene;
+  TableSetup::firstSceneName = kBootScene;
 }
 
 void SetTableHandOver(std::optional<int> seats, std::optional<int> stake) {

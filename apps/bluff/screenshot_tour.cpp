@@ -10,6 +10,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_setup.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/game_scene_ui_controller.h"
 #include "game/ui/keyboard_play.h"
@@ -53,13 +54,14 @@ class Tour {
   bool failed() const { return failed_; }
 
   GameManager* game() const { return engine_.FindObjectOfType<GameManager>(); }
+  TableSetup* setup() const { return engine_.FindObjectOfType<TableSetup>(); }
   GameSceneUIController* hud() const { return engine_.FindObjectOfType<GameSceneUIController>(); }
 
   bool LocalTurn() const {
     GameManager* g = game();
-    return g && g->isLocalTurn && g->mLocalActionButtons &&
-           g->mLocalActionButtons->activeInHierarchy() && !Shown(g->mBluffWindow) &&
-           !Shown(g->mOpenWindow);
+    return g && g->isLocalTurn && g->scene().mLocalActionButtons &&
+           g->scene().mLocalActionButtons->activeInHierarchy() && !Shown(g->scene().mBluffWindow) &&
+           !Shown(g->scene().mOpenWindow);
   }
   static bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
   static bool Press(engine::GameObject* o) {
@@ -67,7 +69,7 @@ class Tour {
   }
   int MarkersShown() const {
     int shown = 0;
-    for (PlayerBluff* marker : game()->mPlayerBluffs)
+    for (PlayerBluff* marker : game()->scene().mPlayerBluffs)
       if (marker && marker->gameObject()->activeInHierarchy()) ++shown;
     return shown;
   }
@@ -75,25 +77,25 @@ class Tour {
   // Lays the first `n` cards of the hand, claiming `rank` when the picker asks.
   void Lay(int n, const std::string& rank = "Q") {
     GameManager* g = game();
-    for (int i = 0; i < n && i < static_cast<int>(g->mPlayer1Hand->childCount()); ++i)
-      Press(g->mPlayer1Hand->GetChild(static_cast<size_t>(i)));
+    for (int i = 0; i < n && i < static_cast<int>(g->scene().mPlayer1Hand->childCount()); ++i)
+      Press(g->scene().mPlayer1Hand->GetChild(static_cast<size_t>(i)));
     Wait(0.3);
-    Press(g->mLayButton);
-    if (WaitFor([&] { return Shown(g->mBluffWindow); }, 0.6)) {
+    Press(g->scene().mLayButton);
+    if (WaitFor([&] { return Shown(g->scene().mBluffWindow); }, 0.6)) {
       Wait(0.6);
-      Press(g->mBluffWindow->FindChild("Dialog/Ranks/Rank_" + rank));
+      Press(g->scene().mBluffWindow->FindChild("Dialog/Ranks/Rank_" + rank));
     }
     Wait(1.2);
   }
   void Call(int slot) {
     GameManager* g = game();
-    Press(g->mCallButton);
-    WaitFor([&] { return Shown(g->mOpenWindow); }, 2);
+    Press(g->scene().mCallButton);
+    WaitFor([&] { return Shown(g->scene().mOpenWindow); }, 2);
     Wait(0.8);
-    Press(g->mCardsInOpenView[static_cast<size_t>(slot)]->gameObject());
+    Press(g->scene().mCardsInOpenView[static_cast<size_t>(slot)]->gameObject());
   }
-  bool CanCall() const { return Shown(game()->mCallButton); }
-  bool CanLay() const { return Shown(game()->mLayButton); }
+  bool CanCall() const { return Shown(game()->scene().mCallButton); }
+  bool CanLay() const { return Shown(game()->scene().mLayButton); }
 
   // One local turn of a plain player: calls now and then, else lays one to three cards.
   void PlayLocalTurn() {
@@ -101,14 +103,14 @@ class Tour {
     ++turns_;
     if (CanCall() && turns_ % 3 == 0) {
       Call(0);
-      WaitFor([&] { return !Shown(g->mOpenWindow); }, 8);
+      WaitFor([&] { return !Shown(g->scene().mOpenWindow); }, 8);
       return;
     }
     if (CanLay()) {
       Lay(1 + turns_ % 3);
       return;
     }
-    if (Shown(g->mPassButton)) Press(g->mPassButton);
+    if (Shown(g->scene().mPassButton)) Press(g->scene().mPassButton);
     Wait(0.5);
   }
 
@@ -121,10 +123,10 @@ class Tour {
 };
 
 // Without the table choice: the hand-over's way in, at four seats.
-void StartFourSeatTable(GameManager& game) {
-  game.SetMode(Mode::FourPlayer);
-  game.SetSeatStake(0, 100);
-  game.AIModeTableSelected();
+void StartFourSeatTable(TableSetup& setup) {
+  setup.game().SetMode(Mode::FourPlayer);
+  setup.game().SetSeatStake(0, 100);
+  setup.AIModeTableSelected();
 }
 
 }  // namespace
@@ -136,41 +138,43 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   Tour tour(app, engine, dir);
   chooseTableInGameScene = true;  // the tour chooses its table like a player
 
-  if (!tour.WaitFor([&] { return tour.game() && tour.hud(); }, 10)) {
+  if (!tour.WaitFor([&] { return tour.game() && tour.setup() && tour.hud(); }, 10)) {
     tour.Miss("the game scene");
     app.Detach(engine);
     return 1;
   }
   GameManager* game = tour.game();
+  TableSetup* setup = tour.setup();
+  const TableSetupPanels& panels = setup->panels();
 
   // The table choice: four seats, the second stake.
-  if (tour.WaitFor([&] { return Tour::Shown(game->mTableSelection); }, 5)) {
+  if (tour.WaitFor([&] { return Tour::Shown(panels.mTableSelection); }, 5)) {
     tour.Wait(0.8);
-    Tour::Press(game->mSelectNoOfPlayers_AI ? game->mSelectNoOfPlayers_AI->FindChild("4Players")
-                                            : nullptr);
+    Tour::Press(panels.mSelectNoOfPlayers_AI ? panels.mSelectNoOfPlayers_AI->FindChild("4Players")
+                                             : nullptr);
     tour.Wait(0.4);
     tour.Shot("table_choice.png");
-    engine::GameObject* stakes = game->mTableSelection->FindChild("Dialog/Stakes");
+    engine::GameObject* stakes = panels.mTableSelection->FindChild("Dialog/Stakes");
     if (!stakes || stakes->childCount() < 2 || !Tour::Press(stakes->GetChild(1))) {
       tour.Miss("a stake button");
-      StartFourSeatTable(*game);
+      StartFourSeatTable(*setup);
     }
   } else {
     tour.Miss("the table choice");
-    StartFourSeatTable(*game);
+    StartFourSeatTable(*setup);
   }
   if (!tour.WaitFor([&] { return tour.LocalTurn(); }, 30)) tour.Miss("the first local turn");
 
   // The rank picker: the first lay of a round names the rank.
   {
-    auto hand = game->mPlayer1Hand;
+    auto hand = game->scene().mPlayer1Hand;
     for (size_t i = 0; i < 2 && i < hand->childCount(); ++i) tour.Press(hand->GetChild(i));
     tour.Wait(0.4);
-    tour.Press(game->mLayButton);
-    if (tour.WaitFor([&] { return Tour::Shown(game->mBluffWindow); }, 1)) {
+    tour.Press(game->scene().mLayButton);
+    if (tour.WaitFor([&] { return Tour::Shown(game->scene().mBluffWindow); }, 1)) {
       tour.Wait(0.7);
       tour.Shot("rank_picker.png");
-      tour.Press(game->mBluffWindow->FindChild("Dialog/Ranks/Rank_K"));
+      tour.Press(game->scene().mBluffWindow->FindChild("Dialog/Ranks/Rank_K"));
     } else {
       tour.Miss("the rank picker");
     }
@@ -193,11 +197,14 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
     // The call window after a pick, with its verdict.
     tour.Call(0);
     tour.WaitFor(
-        [&] { return Tour::Shown(game->mCallerWonBadge) || Tour::Shown(game->mCallerBustedBadge); },
+        [&] {
+          return Tour::Shown(game->scene().mCallerWonBadge) ||
+                 Tour::Shown(game->scene().mCallerBustedBadge);
+        },
         3);
     tour.Wait(0.4);
     tour.Shot("call_window.png");
-    tour.WaitFor([&] { return !Tour::Shown(game->mOpenWindow); }, 8);
+    tour.WaitFor([&] { return !Tour::Shown(game->scene().mOpenWindow); }, 8);
   } else {
     tour.Miss("a round with a lay to call");
   }
@@ -234,7 +241,7 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   const bool ended = tour.WaitFor(
       [&] {
         if (tour.LocalTurn()) tour.PlayLocalTurn();
-        return Tour::Shown(game->mResultScreen);
+        return Tour::Shown(game->scene().mResultScreen);
       },
       900);
   if (ended) {
@@ -249,8 +256,8 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
         tour.WaitFor([&] { return engine.IsSceneLoaded(std::string(Game::IntroScene)); }, 2);
     if (!left || !tour.WaitFor(
                      [&] {
-                       GameManager* again = tour.game();
-                       return again && Tour::Shown(again->mTableSelection);
+                       TableSetup* again = tour.setup();
+                       return again && Tour::Shown(again->panels().mTableSelection);
                      },
                      6))
       tour.Miss(std::string("the table choice after the result (continue button ") +

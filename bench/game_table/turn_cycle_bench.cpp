@@ -25,8 +25,8 @@ struct Table {
   explicit Table(int seats) {
     game = bluff::BuildGameTable();
     game->SetMode(bluff::ModeForSeats(seats));
-    game->mDeck->Init();
-    game->mDeck->Shuffle();
+    game->scene().mDeck->Init();
+    game->scene().mDeck->Shuffle();
     game->StartGame();
     driver.SetFastForward(true, 0.25f);
     driver.Advance(4.5);
@@ -37,13 +37,13 @@ struct Table {
   void OneTurn() {
     const Turn seat = game->mCurrentTurn();
     if (game->isLocalTurn) {
-      First(game->mPlayer1Hand)->OnToggleCard();
+      First(game->scene().mPlayer1Hand)->OnToggleCard();
       game->OnBluff();
       if (game->mGameState == bluff::GameState::OnBluffCards) game->OnSelectedBluff("K");
     } else {
       Card* card = First(game->GetCardParent(seat));
       const bool claimed = !game->mOpenCards().empty();
-      game->OnRemoteBluff(GameManager::ConvertOpenCardsToString({card}), claimed, seat);
+      game->OnRemoteBluff(bluff::ConvertOpenCardsToString({card}), claimed, seat);
       game->OnPlayerSelectedBluff(claimed ? game->mRoundBluffValue() : "K");
     }
     driver.Advance(1.0);
@@ -63,7 +63,7 @@ void BM_TurnCycle(benchmark::State& state) {
   Table table(static_cast<int>(state.range(0)));
   long long turns = 0;
   for (auto _ : state) {
-    if (table.game->mResultScreen->activeSelf()) {
+    if (table.game->scene().mResultScreen->activeSelf()) {
       state.SkipWithError("the match ended");
       break;
     }

@@ -43,20 +43,20 @@ bool Press(engine::GameObject* o) {
 // The local seat's part, one press per call: the rank, a slot, a lay of one card, or a pass.
 void PlayLocalSeat(bluff::GameManager& game, long long frame) {
   if (frame % 20 != 0) return;  // a person's pace, not every frame
-  if (Shown(game.mBluffWindow)) {
-    Press(game.mBluffWindow->FindChild("Dialog/Ranks/Rank_Q"));
-  } else if (Shown(game.mOpenWindow)) {
-    Press(game.mCardsInOpenView[0]->gameObject());
-  } else if (game.isLocalTurn && Shown(game.mLocalActionButtons)) {
-    if (Shown(game.mLayButton) && game.mPlayer1Hand->childCount() > 0) {
+  if (Shown(game.scene().mBluffWindow)) {
+    Press(game.scene().mBluffWindow->FindChild("Dialog/Ranks/Rank_Q"));
+  } else if (Shown(game.scene().mOpenWindow)) {
+    Press(game.scene().mCardsInOpenView[0]->gameObject());
+  } else if (game.isLocalTurn && Shown(game.scene().mLocalActionButtons)) {
+    if (Shown(game.scene().mLayButton) && game.scene().mPlayer1Hand->childCount() > 0) {
       if (game.mCardsForRound.empty())
-        Press(game.mPlayer1Hand->GetChild(0));
+        Press(game.scene().mPlayer1Hand->GetChild(0));
       else
-        Press(game.mLayButton);
-    } else if (Shown(game.mPassButton)) {
-      Press(game.mPassButton);
+        Press(game.scene().mLayButton);
+    } else if (Shown(game.scene().mPassButton)) {
+      Press(game.scene().mPassButton);
     } else {
-      Press(game.mCallButton);
+      Press(game.scene().mCallButton);
     }
   }
 }
@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
       app.Step(engine, 1.f / 60.f);
       auto* game = engine.FindObjectOfType<bluff::GameManager>();
       if (!game) continue;
-      if (Shown(game->mResultScreen)) {  // the next match
+      if (Shown(game->scene().mResultScreen)) {  // the next match
         ++matches;
         engine.LoadScene(bluff::kGameSceneName);
         if (with_hud) engine.LoadScene(bluff::kGameSceneHUDName, engine::LoadSceneMode::Additive);

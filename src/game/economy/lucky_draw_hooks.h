@@ -7,7 +7,7 @@ namespace bluff {
 
 struct LuckyDrawHooks {
   LuckyDrawHooks() = delete;
-  // Adds coins won on the wheel to the game scene's balance (GameManager::GiftChips).
+  // Adds coins won on the wheel to the game scene's balance (TableSetup::GiftChips).
   static inline thread_local std::function<void(int)> giftChips;
   static void GiftChips(int coins) {
     if (giftChips) giftChips(coins);

@@ -82,47 +82,47 @@ GameObject* Hand(const std::string& name, GameObject* parent, Vec3 at, Vec2 size
 }
 
 // Builds a seat and returns its highlight.
-GameObject* BuildSeat(GameManager* game, GameObject* screen, int index) {
+GameObject* BuildSeat(TableScene& scene, GameObject* screen, int index) {
   const SeatPlace& place = kSeatPlaces[index];
   const size_t i = static_cast<size_t>(index);
   GameObject* seat = Node(place.name, screen, place.avatar, {150, 180});
-  game->mPlayerCanvasGroup[i] = seat->AddComponent<engine::CanvasGroup>();
+  scene.mPlayerCanvasGroup[i] = seat->AddComponent<engine::CanvasGroup>();
   // A soft halo under the avatar marks the seat's place at the table (drawn first, so behind).
   GameObject* highlight =
       Picture("Highlight", seat, {0, 0, 0}, {170, 170}, "UI/seat_highlight")->gameObject();
 
   GameObject* indicator = Node("TurnIndicator", seat, {0, 0, 0}, {130, 130});
-  game->mTurnIndicators[i] = indicator;
+  scene.mTurnIndicators[i] = indicator;
   Picture("TimerTrack", indicator, {0, 0, 0}, {130, 130}, "UI/timer_ring_track");
   engine::Image* fill = Picture("TimerFill", indicator, {0, 0, 0}, {130, 130}, "UI/timer_ring");
   fill->fillMethod = engine::Image::FillMethod::Radial360;
-  game->mPlayerTimersImage[i] = fill;
+  scene.mPlayerTimersImage[i] = fill;
   Picture("TurnRing", indicator, {0, 0, 0}, {130, 130}, "UI/turn_ring");
 
-  game->mProfileSprites[i] = Picture("Avatar", seat, {0, 0, 0}, {96, 96}, "Avatars/avatar_00");
+  scene.mProfileSprites[i] = Picture("Avatar", seat, {0, 0, 0}, {96, 96}, "Avatars/avatar_00");
   Picture("Frame", seat, {0, 0, 0}, {108, 108}, "Avatars/frame");
   Picture("NamePlate", seat, {0, -70, 0}, {150, 44}, "Table/seat_plate");
-  game->mProfileNames[i] = Label("Name", seat, {0, -70, 0}, {140, 40}, "Guest", 20);
+  scene.mProfileNames[i] = Label("Name", seat, {0, -70, 0}, {140, 40}, "Guest", 20);
   Picture("HandCountBadge", seat, place.handCount, {72, 44}, "UI/hand_count_badge");
-  game->mHandCountLabels[i] = Label("HandCount", seat, place.handCount, {72, 44}, "0", 20);
+  scene.mHandCountLabels[i] = Label("HandCount", seat, place.handCount, {72, 44}, "0", 20);
 
   GameObject* lives = Node("Lives", seat, {0, -102, 0}, {90, 26});
-  std::array<engine::Image*, 3>* rows[] = {&game->mLocalLivesImage, &game->mRemoteLivesImage,
-                                           &game->mRemoteLivesImage2, &game->mRemoteLivesImage3};
+  std::array<engine::Image*, 3>* rows[] = {&scene.mLocalLivesImage, &scene.mRemoteLivesImage,
+                                           &scene.mRemoteLivesImage2, &scene.mRemoteLivesImage3};
   for (size_t icon = 0; icon < 3; ++icon)
-    (*rows[index])[icon] = Picture("Life" + std::to_string(icon + 1), lives,
-                                   {-30.f + 30.f * static_cast<float>(icon), 0, 0}, {26, 26},
-                                   GameManager::kLifeSprite);
+    (*rows[index])[icon] =
+        Picture("Life" + std::to_string(icon + 1), lives,
+                {-30.f + 30.f * static_cast<float>(icon), 0, 0}, {26, 26}, TableScene::kLifeSprite);
 
-  game->mPlayerBluffs[i] = Marker("ClaimMarker" + std::to_string(index + 1), screen, place.marker);
-  game->mPlayerPasses[i] = Marker("PassMarker" + std::to_string(index + 1), screen, place.marker);
+  scene.mPlayerBluffs[i] = Marker("ClaimMarker" + std::to_string(index + 1), screen, place.marker);
+  scene.mPlayerPasses[i] = Marker("PassMarker" + std::to_string(index + 1), screen, place.marker);
   return highlight;
 }
 
-void BuildRankPicker(GameManager* game, GameObject* root) {
+void BuildRankPicker(GameManager* game, TableScene& scene, GameObject* root) {
   GameObject* dialog = nullptr;
-  game->mBluffWindow = Window("RankPicker", root, {680, 320}, "UI/window_frame", &dialog);
-  game->mBluffWindowDialog = dialog;
+  scene.mBluffWindow = Window("RankPicker", root, {680, 320}, "UI/window_frame", &dialog);
+  scene.mBluffWindowDialog = dialog;
   Label("Title", dialog, {0, 118, 0}, {560, 50}, "Choose the rank", 30);
   GameObject* row = Node("Ranks", dialog, {0, -30, 0}, {630, 120});
   for (size_t r = 0; r < kRanks.size(); ++r) {
@@ -136,23 +136,23 @@ void BuildRankPicker(GameManager* game, GameObject* root) {
   }
 }
 
-void BuildCallWindow(GameManager* game, GameObject* root,
+void BuildCallWindow(GameManager* game, TableScene& scene, GameObject* root,
                      const std::array<GameObject*, 4>& seatHighlights) {
   GameObject* dialog = nullptr;
-  game->mOpenWindow = Window("CallWindow", root, {900, 500}, "UI/window_frame", &dialog);
+  scene.mOpenWindow = Window("CallWindow", root, {900, 500}, "UI/window_frame", &dialog);
   // The seats' halos give way while a call is shown.
-  game->mOpenWindow->AddComponent<Highlights>(seatHighlights);
-  game->mOpenWindowDialog = dialog;
-  game->mBlufferPicture = Picture("BlufferPicture", dialog, {-340, 150, 0}, {96, 96}, "");
-  game->mBlufferName = Label("BlufferName", dialog, {-340, 85, 0}, {200, 30}, "", 20);
-  game->mBlufferName->color = kInkOnPaper;
-  game->mCallerPicture = Picture("CallerPicture", dialog, {340, 150, 0}, {96, 96}, "");
-  game->mCallerName = Label("CallerName", dialog, {340, 85, 0}, {200, 30}, "", 20);
-  game->mCallerName->color = kInkOnPaper;
+  scene.mOpenWindow->AddComponent<Highlights>(seatHighlights);
+  scene.mOpenWindowDialog = dialog;
+  scene.mBlufferPicture = Picture("BlufferPicture", dialog, {-340, 150, 0}, {96, 96}, "");
+  scene.mBlufferName = Label("BlufferName", dialog, {-340, 85, 0}, {200, 30}, "", 20);
+  scene.mBlufferName->color = kInkOnPaper;
+  scene.mCallerPicture = Picture("CallerPicture", dialog, {340, 150, 0}, {96, 96}, "");
+  scene.mCallerName = Label("CallerName", dialog, {340, 85, 0}, {200, 30}, "", 20);
+  scene.mCallerName->color = kInkOnPaper;
   Picture("InfoLine", dialog, {0, 150, 0}, {400, 56}, "UI/text_line_bg");
-  game->mBluffInfoLabel = Label("InfoLabel", dialog, {0, 150, 0}, {390, 50}, "", 20);
+  scene.mBluffInfoLabel = Label("InfoLabel", dialog, {0, 150, 0}, {390, 50}, "", 20);
   GameObject* slots = Node("Slots", dialog, {0, -20, 0}, {680, 130});
-  for (size_t k = 0; k < game->mCardsInOpenView.size(); ++k) {
+  for (size_t k = 0; k < scene.mCardsInOpenView.size(); ++k) {
     GameObject* node = Node("Slot" + std::to_string(k + 1), slots,
                             {-275.f + 110.f * static_cast<float>(k), 0, 0}, Card::kSize);
     auto* slot = node->AddComponent<OpenViewCard>();
@@ -166,15 +166,15 @@ void BuildCallWindow(GameManager* game, GameObject* root,
     slot->mButton = node->AddComponent<engine::Button>();
     const int index = static_cast<int>(k);
     game->Bind(slot->mButton, [game, index] { game->OnOpenSlotTapped(index); });
-    game->mCardsInOpenView[k] = slot;
+    scene.mCardsInOpenView[k] = slot;
   }
   auto badge = [dialog](const char* name, Vec3 at, const char* sprite) {
     return Picture(name, dialog, at, {120, 120}, sprite)->gameObject();
   };
-  game->mCallerBustedBadge = badge("CallerBusted", {340, -170, 0}, "UI/verdict_cross");
-  game->mCallerWonBadge = badge("CallerWon", {340, -170, 0}, "UI/verdict_tick");
-  game->mBlufferBustedBadge = badge("BlufferBusted", {-340, -170, 0}, "UI/verdict_bluff");
-  game->mBlufferWonBadge = badge("BlufferWon", {-340, -170, 0}, "UI/verdict_true");
+  scene.mCallerBustedBadge = badge("CallerBusted", {340, -170, 0}, "UI/verdict_cross");
+  scene.mCallerWonBadge = badge("CallerWon", {340, -170, 0}, "UI/verdict_tick");
+  scene.mBlufferBustedBadge = badge("BlufferBusted", {-340, -170, 0}, "UI/verdict_bluff");
+  scene.mBlufferWonBadge = badge("BlufferWon", {-340, -170, 0}, "UI/verdict_true");
 }
 
 GameObject* Notice(GameManager* game, GameObject* root, const std::string& name,
@@ -187,11 +187,11 @@ GameObject* Notice(GameManager* game, GameObject* root, const std::string& name,
   return window;
 }
 
-void BuildResultScreen(GameManager* game, GameObject* root) {
+void BuildResultScreen(TableScene& scene, GameObject* root) {
   GameObject* screen = GameObject::Create("ResultScreen", root);
   screen->transform().Stretch();
   screen->AddComponent<engine::Image>()->sprite = "UI/panel_dark";
-  game->mResultScreen = screen;
+  scene.mResultScreen = screen;
   engine::Text* header = Label("Header", screen, {-150, 290, 0}, {600, 70}, "", 44);
   header->fontStyle = engine::FontStyle::Bold;
   // Column headings over the rows' stake, winnings and total.
@@ -199,7 +199,7 @@ void BuildResultScreen(GameManager* game, GameObject* root) {
   for (int c = 0; c < 3; ++c)
     Label(std::string(columns[c]) + "Heading", screen,
           {-110.f + 110.f * static_cast<float>(c), 240, 0}, {110, 30}, columns[c], 20);
-  for (size_t r = 0; r < game->mResultRows.size(); ++r) {
+  for (size_t r = 0; r < scene.mResultRows.size(); ++r) {
     GameObject* node = Node("ResultRow" + std::to_string(r + 1), screen,
                             {-150, 180.f - 112.f * static_cast<float>(r), 0}, {640, 100});
     auto* row = node->AddComponent<ResultHandler>();
@@ -213,7 +213,7 @@ void BuildResultScreen(GameManager* game, GameObject* root) {
     row->mBetChipsWon = Label("Won", node, {150, 0, 0}, {110, 40}, "0", 22);
     row->mTotal = Label("Total", node, {260, 0, 0}, {110, 40}, "0", 22);
     row->mResultHeader = header;
-    game->mResultRows[r] = row;
+    scene.mResultRows[r] = row;
   }
   GameObject* stats = Node("StatsPanel", screen, {440, 40, 0}, {300, 320});
   stats->AddComponent<engine::Image>()->sprite = "UI/panel";
@@ -228,7 +228,7 @@ void BuildResultScreen(GameManager* game, GameObject* root) {
     Label(std::string(names[k]) + "Caption", stats, {-60, y, 0}, {140, 36}, captions[k], 22);
     *values[k] = Label(names[k], stats, {80, y, 0}, {110, 36}, "0", 22);
   }
-  game->mStatsHandler = handler;
+  scene.mStatsHandler = handler;
 }
 
 }  // namespace
@@ -237,58 +237,59 @@ GameManager* BuildGameTable(GameObject* parent) {
   GameObject* root = GameObject::Create("GameCanvas", parent);
   root->transform().sizeDelta = {1280, 720};
   auto* game = root->AddComponent<GameManager>();
-  game->mAIManager = root->AddComponent<AIManager>();
-  game->mAIManager->mGame = game;
+  TableScene scene;
+  scene.mAIManager = root->AddComponent<AIManager>();
+  scene.mAIManager->mGame = game;
 
   GameObject* screen = GameObject::Create("GameScreen", root);
   screen->transform().Stretch();
   screen->AddComponent<engine::Image>()->sprite = "Table/table_bg";
-  game->mGameScreen = screen;
+  scene.mGameScreen = screen;
 
   Picture("CenterArea", screen, {0, 0, 0}, {360, 220}, "Table/center_pile");
-  game->mCenterPile = Node("CenterPile", screen, {0, 0, 0}, Card::kSize);
+  scene.mCenterPile = Node("CenterPile", screen, {0, 0, 0}, Card::kSize);
   Picture("RoundLabelBackground", screen, {0, 98, 0}, {84, 84}, "UI/center_label_bg");
-  game->mRoundLabel = Label("RoundLabel", screen, {0, 98, 0}, {84, 84}, "", 38);
-  game->mRoundLabel->color = engine::Color::Hex(0xc62828);
-  game->mRoundLabel->fontStyle = engine::FontStyle::Bold;
+  scene.mRoundLabel = Label("RoundLabel", screen, {0, 98, 0}, {84, 84}, "", 38);
+  scene.mRoundLabel->color = engine::Color::Hex(0xc62828);
+  scene.mRoundLabel->fontStyle = engine::FontStyle::Bold;
 
   GameObject* deckPile = Node("DeckPile", screen, {220, 0, 0}, {96, 128});
   Picture("DeckSlot", deckPile, {0, 0, 0}, {96, 128}, "Table/deck_slot");
   auto* deck = deckPile->AddComponent<Deck>();
   deck->mDeckLocation = deckPile;
   deck->mGame = game;
-  game->mDeck = deck;
+  scene.mDeck = deck;
 
   GameObject* strip =
       Picture("LocalHandStrip", screen, {40, -280, 0}, {960, 150}, "UI/hand_strip_bg")
           ->gameObject();
-  game->mPlayer1Hand = Hand("Player1Hand", screen, {40, -280, 0}, {900, 130}, false, 56, 1);
-  game->mPlayer2Hand = Hand("Player2Hand", screen, {-390, 60, 0}, {90, 300}, true, 18, 0.7f);
-  game->mPlayer3Hand = Hand("Player3Hand", screen, {-200, 250, 0}, {300, 90}, false, 20, 0.7f);
-  game->mPlayer4Hand = Hand("Player4Hand", screen, {390, 60, 0}, {90, 300}, true, 18, 0.7f);
-  deck->mLocalPlayerGrid = game->mPlayer1Hand->GetComponent<HandLayout>();
-  deck->mRemotePlayerGrid = game->mPlayer3Hand->GetComponent<HandLayout>();
+  scene.mPlayer1Hand = Hand("Player1Hand", screen, {40, -280, 0}, {900, 130}, false, 56, 1);
+  scene.mPlayer2Hand = Hand("Player2Hand", screen, {-390, 60, 0}, {90, 300}, true, 18, 0.7f);
+  scene.mPlayer3Hand = Hand("Player3Hand", screen, {-200, 250, 0}, {300, 90}, false, 20, 0.7f);
+  scene.mPlayer4Hand = Hand("Player4Hand", screen, {390, 60, 0}, {90, 300}, true, 18, 0.7f);
+  deck->mLocalPlayerGrid = scene.mPlayer1Hand->GetComponent<HandLayout>();
+  deck->mRemotePlayerGrid = scene.mPlayer3Hand->GetComponent<HandLayout>();
   deck->mWhiteImage = strip;
 
   std::array<GameObject*, 4> seatHighlights{};
   for (int index = 0; index < 4; ++index)
-    seatHighlights[static_cast<size_t>(index)] = BuildSeat(game, screen, index);
-  game->mPassObject =
+    seatHighlights[static_cast<size_t>(index)] = BuildSeat(scene, screen, index);
+  scene.mPassObject =
       Picture("PassSign", screen, {0, 0, 0}, {90, 90}, "UI/pass_sign")->gameObject();
-  game->mTimeoutObject =
+  scene.mTimeoutObject =
       Picture("TimeoutSign", screen, {0, 0, 0}, {90, 90}, "UI/timeout_sign")->gameObject();
 
   GameObject* actions = Node("ActionButtons", screen, {530, -186, 0}, {150, 190});
-  game->mLocalActionButtons = actions;
+  scene.mLocalActionButtons = actions;
   engine::Button* lay =
       Button("LayButton", actions, {0, 66, 0}, {150, 56}, "UI/button_green", "Lay");
   engine::Button* call =
       Button("CallButton", actions, {0, 0, 0}, {150, 56}, "UI/button_red", "Open");
   engine::Button* pass =
       Button("PassButton", actions, {0, -66, 0}, {150, 56}, "UI/button_yellow", "Pass");
-  game->mLayButton = lay->gameObject();
-  game->mCallButton = call->gameObject();
-  game->mPassButton = pass->gameObject();
+  scene.mLayButton = lay->gameObject();
+  scene.mCallButton = call->gameObject();
+  scene.mPassButton = pass->gameObject();
   game->Bind(lay, [game] { game->OnBluff(); });
   game->Bind(call, [game] { game->OnOpenBluff(); });
   game->Bind(pass, [game] { game->OnPass(); });
@@ -297,16 +298,17 @@ GameManager* BuildGameTable(GameObject* parent) {
       Picture("WaitingForNextGame", screen, {0, -140, 0}, {400, 56}, "UI/text_line_bg")
           ->gameObject();
   Label("Label", waiting, {0, 0, 0}, {390, 50}, "Waiting for next game.", 22);
-  game->mWaitingForNextGame = waiting;
+  scene.mWaitingForNextGame = waiting;
 
-  BuildRankPicker(game, root);
-  BuildCallWindow(game, root, seatHighlights);
-  game->mSelectOneCardWindow =
+  BuildRankPicker(game, scene, root);
+  BuildCallWindow(game, scene, root, seatHighlights);
+  scene.mSelectOneCardWindow =
       Notice(game, root, "SelectOneCardWindow", "Select at least one card to lay.");
-  game->mSixCardLimitWindow =
+  scene.mSixCardLimitWindow =
       Notice(game, root, "SixCardLimitWindow", "You can lay at most six cards at once.");
-  BuildResultScreen(game, root);
-  game->HideTableUI();
+  BuildResultScreen(scene, root);
+  scene.HideTableUI();
+  game->AttachScene(scene);
   return game;
 }
 

@@ -11,7 +11,7 @@ namespace bluff {
 inline constexpr const char* kGameSceneName = "GameScene";
 
 // Builds the table under `parent` (a root of the active scene when null) and returns its
-// controller, with every scene reference set and every window hidden.
+// controller, with the scene's objects handed over and every window hidden.
 GameManager* BuildGameTable(engine::GameObject* parent = nullptr);
 
 // Registers "GameScene" with the engine.

@@ -2,6 +2,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
+#include "game/table/game_manager.h"
+#include "game/table/table_panels.h"
 
 namespace bluff {
 
@@ -14,7 +16,7 @@ void SlidePanelOut(engine::GameObject* panel, std::function<void()> done) {
   engine::CurrentTweenManager().KillTarget(&t);
   engine::WeakRef<engine::GameObject> weak(panel);
   engine::TweenPath([&t] { return t.localPosition; }, [&t](engine::Vec3 p) { t.localPosition = p; },
-                    {t.localPosition, GameManager::kPanelAbove}, kPanelSlideTime)
+                    {t.localPosition, kPanelAbove}, kPanelSlideTime)
       .SetTarget(&t)
       .OnComplete([weak, done = std::move(done)] {
         if (auto* object = weak.get()) object->SetActive(false);
@@ -22,51 +24,52 @@ void SlidePanelOut(engine::GameObject* panel, std::function<void()> done) {
       });
 }
 
-void OnTitleScreen(GameManager& game) {
-  engine::Engine& e = game.engine();
-  if (e.HasScene(GameManager::firstSceneName)) e.LoadScene(GameManager::firstSceneName);
+void OnTitleScreen(TableSetup& setup) {
+  engine::Engine& e = setup.engine();
+  if (e.HasScene(TableSetup::firstSceneName)) e.LoadScene(TableSetup::firstSceneName);
 }
 
-void OnBackButtonHandler(GameManager& game) {
-  engine::WeakRef<GameManager> weak(&game);
+void OnBackButtonHandler(TableSetup& setup) {
+  engine::WeakRef<TableSetup> weak(&setup);
   auto thenFirstScene = [weak] {
-    if (GameManager* g = weak.get()) OnTitleScreen(*g);
+    if (TableSetup* s = weak.get()) OnTitleScreen(*s);
   };
-  switch (game.mScreenID) {
+  const TableSetupPanels& panels = setup.panels();
+  switch (setup.screenID()) {
     case ScreenID::Result:
-      game.ResetGame();
+      setup.ResetGame();
       break;
     case ScreenID::Profile:
-      GameManager::HideWindow(game.mProfileWindow);
-      OnTitleScreen(game);
+      HideWindow(panels.mProfileWindow);
+      OnTitleScreen(setup);
       break;
     case ScreenID::LuckyDraw:
-      game.CloseLuckyDraw();
+      setup.CloseLuckyDraw();
       break;
     case ScreenID::TableSettings:
-      if (game.mNotEnoughCoinsWindow && game.mNotEnoughCoinsWindow->activeInHierarchy()) {
-        game.CloseNotEnoughCoins();
+      if (panels.mNotEnoughCoinsWindow && panels.mNotEnoughCoinsWindow->activeInHierarchy()) {
+        setup.CloseNotEnoughCoins();
       } else {
-        game.OnCloseSelectNoOfPlayers();  // what the panel's close button does
+        setup.OnCloseSelectNoOfPlayers();  // what the panel's close button does
       }
       break;
     case ScreenID::RewardCoins:
-      game.CloseRewardedCoins();
+      setup.CloseRewardedCoins();
       break;
     case ScreenID::NoInternet:
-      SlidePanelOut(game.mNoInternetScreen, thenFirstScene);
+      SlidePanelOut(panels.mNoInternetScreen, thenFirstScene);
       break;
     case ScreenID::CreatingRoom:
     case ScreenID::CreateRoomFailed:
     case ScreenID::JoiningRoom:
-      game.network().Disconnect();
-      OnTitleScreen(game);
+      setup.game().network().Disconnect();
+      OnTitleScreen(setup);
       break;
     case ScreenID::JoinRoomFailed:
     case ScreenID::NoHostFound:
     case ScreenID::DisconnectedFromGame:
     case ScreenID::NotEnoughCoinsForRematch:
-      OnTitleScreen(game);
+      OnTitleScreen(setup);
       break;
     default:
       break;  // the table is the HUD's; the matchmaking panels bring their own steps

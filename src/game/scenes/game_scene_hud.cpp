@@ -8,6 +8,8 @@
 #include "game/economy/advert_service.h"
 #include "game/scenes/game_scene_back.h"
 #include "game/scenes/game_scene_hud_pages.h"
+#include "game/table/table_panels.h"
+#include "game/table/table_setup.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/dialog_prefabs.h"
 #include "game/ui/localization.h"
@@ -27,19 +29,21 @@ constexpr engine::Color kPanelInk = engine::Color::Hex(0x3c2a1a);
 class GameSceneHost : public engine::Behaviour, public ITableHost {
  public:
   engine::WeakRef<GameManager> game;
+  engine::WeakRef<TableSetup> setup;  // the table's way in, when it has one
   GameSceneUIController* controller = nullptr;
   GameObject* loadingScreen = nullptr;
   bool openTableChoice = false;
 
   void OnResultScreen() override {
     if (GameManager* table = game.get()) {
-      table->mScreenID = ScreenID::Result;
-      GameManager::isGameScreen = false;
-      if (table->mBackButton) table->mBackButton->SetActive(false);
+      if (TableSetup* s = setup.get()) s->SetScreenID(ScreenID::Result);
+      TableSetup::isGameScreen = false;
+      const TableScene& scene = table->scene();
+      if (scene.mBackButton) scene.mBackButton->SetActive(false);
       // A match that ends on a call ends under the call window: the result has the screen alone.
-      for (engine::GameObject* window : {table->mOpenWindow, table->mBluffWindow,
-                                         table->mSelectOneCardWindow, table->mSixCardLimitWindow})
-        GameManager::HideWindow(window);
+      for (engine::GameObject* window : {scene.mOpenWindow, scene.mBluffWindow,
+                                         scene.mSelectOneCardWindow, scene.mSixCardLimitWindow})
+        HideWindow(window);
     }
     controller->ShowGameOverScreen();
   }
@@ -51,17 +55,18 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
   void Start() override {
     GameManager* table = game.get();
     if (!table) return;
-    if (openTableChoice) {
-      // The table's own start stopped short of the hand-over; the rest of it runs here.
-      table->LoadProfile();
-      table->RefreshCoinLabels();
-      table->ResetScreens();
-      table->CancelInvoke("CloseLoadingScreen");
+    if (TableSetup* s = setup.get(); s && openTableChoice) {
+      // The set-up's own start stopped short of the hand-over; the rest of it runs here.
+      s->LoadProfile();
+      s->RefreshCoinLabels();
+      s->ResetScreens();
+      s->CancelInvoke("CloseLoadingScreen");
       Invoke("OpenTableChoice", kTableChoiceDelay, [this] {
         GameManager* t = game.get();
-        if (!t) return;
-        GameManager::ShowWindow(t->mGameScreen);  // the empty table behind the choice
-        t->OnSelectNoOfPlayers_AI();
+        TableSetup* choice = setup.get();
+        if (!t || !choice) return;
+        ShowWindow(t->scene().mGameScreen);  // the empty table behind the choice
+        choice->OnSelectNoOfPlayers_AI();
       });
     }
     Invoke("HideLoadingScreen", kTableChoiceDelay, [this] {
@@ -72,8 +77,8 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
     GameManager* table = game.get();
     if (!table) return;
     // The coins button comes and goes with the back button.
-    if (controller->mCoinsButton && table->mBackButton)
-      controller->mCoinsButton->SetActive(table->mBackButton->activeSelf());
+    if (controller->mCoinsButton && table->scene().mBackButton)
+      controller->mCoinsButton->SetActive(table->scene().mBackButton->activeSelf());
   }
   void OnDestroy() override {
     if (GameManager* table = game.get()) table->SetHost(nullptr);
@@ -92,15 +97,16 @@ class KeyHints : public engine::Behaviour {
  protected:
   void LateUpdate() override {
     GameManager* table = game.get();
+    const TableScene* scene = table ? &table->scene() : nullptr;
     const bool show = table && !(blocked && blocked()) && table->isLocalTurn &&
-                      Visible(table->mLocalActionButtons) && !Visible(table->mBluffWindow) &&
-                      !Visible(table->mOpenWindow);
-    const size_t cards = table && table->mPlayer1Hand ? table->mPlayer1Hand->childCount() : 0;
+                      Visible(scene->mLocalActionButtons) && !Visible(scene->mBluffWindow) &&
+                      !Visible(scene->mOpenWindow);
+    const size_t cards = scene && scene->mPlayer1Hand ? scene->mPlayer1Hand->childCount() : 0;
     for (size_t i = 0; i < badges.size(); ++i) {
       const bool shown = show && i < cards;
       badges[i]->SetActive(shown);
       if (!shown) continue;
-      const engine::Rect card = table->mPlayer1Hand->GetChild(i)->transform().WorldRect();
+      const engine::Rect card = scene->mPlayer1Hand->GetChild(i)->transform().WorldRect();
       badges[i]->transform().SetWorldPosition({card.x + 16, card.y + card.h + 14});
     }
   }
@@ -140,16 +146,16 @@ std::vector<engine::Button*> ButtonsUnder(GameObject* parent) {
 
 // What the digits pick: the rank picker's ranks or the call window's slots while they are up,
 // else the local hand from the left.
-std::vector<engine::Button*> PickTargets(GameManager& game) {
-  if (game.mBluffWindow && game.mBluffWindow->activeInHierarchy())
-    return ButtonsUnder(game.mBluffWindow->FindChild("Dialog/Ranks"));
-  if (game.mOpenWindow && game.mOpenWindow->activeInHierarchy()) {
+std::vector<engine::Button*> PickTargets(const TableScene& scene) {
+  if (scene.mBluffWindow && scene.mBluffWindow->activeInHierarchy())
+    return ButtonsUnder(scene.mBluffWindow->FindChild("Dialog/Ranks"));
+  if (scene.mOpenWindow && scene.mOpenWindow->activeInHierarchy()) {
     std::vector<engine::Button*> slots;
-    for (OpenViewCard* slot : game.mCardsInOpenView)
+    for (OpenViewCard* slot : scene.mCardsInOpenView)
       if (slot && slot->gameObject()->activeInHierarchy()) slots.push_back(slot->mButton);
     return slots;
   }
-  return ButtonsUnder(game.mPlayer1Hand);
+  return ButtonsUnder(scene.mPlayer1Hand);
 }
 
 engine::Button* ButtonOf(GameObject* object) {
@@ -170,29 +176,32 @@ GameObject* BuildLoadingScreen(GameObject* canvas) {
 void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
   GameSceneUIController& controller = *hud.controller;
   engine::WeakRef<GameManager> table(&game);
-  GameManager::isGameScreen = false;  // a new scene: the last match's table is gone
+  TableSetup* setup = game.GetComponent<TableSetup>();
+  engine::WeakRef<TableSetup> way(setup);
+  TableSetup::isGameScreen = false;  // a new scene: the last match's table is gone
   // The back and coins buttons come with the match (and go with its result).
-  game.mBackButton = controller.mBackButton;
+  game.SetBackButton(controller.mBackButton);
   controller.mBackButton->SetActive(false);
   controller.mCoinsButton->SetActive(false);
   // The HUD's label shows the wallet on the table (and counts over its changes); a second
   // balance next to it would only confuse.
-  if (engine::Text* label = game.mCoinLabels[1]) label->gameObject()->SetActive(false);
+  if (engine::Text* label = setup ? setup->panels().mCoinLabels[1] : nullptr)
+    label->gameObject()->SetActive(false);
   // The statistics sit on a light panel: dark ink, like the HUD's own panels.
-  if (game.mStatsHandler) {
+  if (game.scene().mStatsHandler) {
     std::vector<engine::Text*> labels;
-    game.mStatsHandler->gameObject()->GetComponentsInChildren(labels, true);
+    game.scene().mStatsHandler->gameObject()->GetComponentsInChildren(labels, true);
     for (engine::Text* label : labels) label->color = kPanelInk;
   }
 
   auto& match = controller.match;
-  match.isGameScreen = [] { return GameManager::isGameScreen; };
-  match.onBackButtonHandler = [table] {
-    if (GameManager* g = table.get()) OnBackButtonHandler(*g);
+  match.isGameScreen = [] { return TableSetup::isGameScreen; };
+  match.onBackButtonHandler = [way] {
+    if (TableSetup* s = way.get()) OnBackButtonHandler(*s);
   };
-  match.matchStarted = [table] {
-    GameManager* g = table.get();
-    return g && (GameManager::isGameScreen || g->mScreenID == ScreenID::Result);
+  match.matchStarted = [table, way] {
+    const TableSetup* s = way.get();
+    return table.get() && (TableSetup::isGameScreen || (s && s->screenID() == ScreenID::Result));
   };
   match.totalCoins = [] { return PlayerProfile::totalCoins(); };
   match.coinEvents = [](std::function<void(int, int)> handler) {
@@ -212,22 +221,23 @@ void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
 
   auto* host = hud.canvas->AddComponent<GameSceneHost>();
   host->game = table;
+  host->setup = way;
   host->controller = &controller;
   host->loadingScreen = loading;
   // The HUD is loaded over the game scene proper: its table starts from the hand-over, unless
   // the scene is to offer its own choice first.
-  game.mEnterFromHandOver = !chooseTableInGameScene;
+  if (setup) setup->SetEnterFromHandOver(!chooseTableInGameScene);
   host->openTableChoice = chooseTableInGameScene;
   game.SetHost(host);
 
   KeyboardPlay& keys = *hud.keyboard;
   keys.pickTargets = [table] {
     GameManager* g = table.get();
-    return g ? PickTargets(*g) : std::vector<engine::Button*>{};
+    return g ? PickTargets(g->scene()) : std::vector<engine::Button*>{};
   };
-  keys.layButton = ButtonOf(game.mLayButton);
-  keys.callButton = ButtonOf(game.mCallButton);
-  keys.passButton = ButtonOf(game.mPassButton);
+  keys.layButton = ButtonOf(game.scene().mLayButton);
+  keys.callButton = ButtonOf(game.scene().mCallButton);
+  keys.passButton = ButtonOf(game.scene().mPassButton);
 }
 
 }  // namespace

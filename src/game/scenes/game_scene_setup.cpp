@@ -15,14 +15,14 @@ using engine::Vec3;
 using scene::Label;
 using scene::Node;
 
-engine::Button* Button(GameManager* game, const std::string& name, GameObject* parent, Vec3 at,
+engine::Button* Button(GameManager& game, const std::string& name, GameObject* parent, Vec3 at,
                        Vec2 size, const std::string& sprite, const std::string& text,
                        std::function<void()> onTap) {
   GameObject* node = Node(name, parent, at, size);
   node->AddComponent<engine::Image>()->sprite = sprite;
   Label("Label", node, {0, 0, 0}, size, text, 24)->fontStyle = engine::FontStyle::Bold;
   auto* button = node->AddComponent<engine::Button>();
-  game->Bind(button, std::move(onTap));
+  game.Bind(button, std::move(onTap));
   return button;
 }
 
@@ -38,24 +38,24 @@ GameObject* Panel(const std::string& name, GameObject* parent, Vec2 dialogSize,
 }
 
 // Three seat-count buttons with their ticks.
-GameObject* SeatButtons(GameManager* game, GameObject* parent, const std::string& name, Vec3 at,
+GameObject* SeatButtons(TableSetup* setup, GameObject* parent, const std::string& name, Vec3 at,
                         bool offline, std::array<engine::Image*, 3>& ticks) {
   GameObject* row = Node(name, parent, at, {600, 110});
   for (int k = 0; k < 3; ++k) {
     const int seats = k + 2;
     const Vec3 place{-200.f + 200.f * static_cast<float>(k), 0, 0};
     engine::Button* button =
-        Button(game, std::to_string(seats) + "Players", row, place, {170, 90}, "UI/button_blue",
-               std::to_string(seats) + " Players", [game, seats, offline] {
+        Button(setup->game(), std::to_string(seats) + "Players", row, place, {170, 90},
+               "UI/button_blue", std::to_string(seats) + " Players", [setup, seats, offline] {
                  const Mode mode = ModeForSeats(seats);
                  if (offline) {
-                   if (mode == Mode::TwoPlayer) game->On2PlayerMode_AI();
-                   if (mode == Mode::ThreePlayer) game->On3PlayerMode_AI();
-                   if (mode == Mode::FourPlayer) game->On4PlayerMode_AI();
+                   if (mode == Mode::TwoPlayer) setup->On2PlayerMode_AI();
+                   if (mode == Mode::ThreePlayer) setup->On3PlayerMode_AI();
+                   if (mode == Mode::FourPlayer) setup->On4PlayerMode_AI();
                  } else {
-                   if (mode == Mode::TwoPlayer) game->On2PlayerMode();
-                   if (mode == Mode::ThreePlayer) game->On3PlayerMode();
-                   if (mode == Mode::FourPlayer) game->On4PlayerMode();
+                   if (mode == Mode::TwoPlayer) setup->On2PlayerMode();
+                   if (mode == Mode::ThreePlayer) setup->On3PlayerMode();
+                   if (mode == Mode::FourPlayer) setup->On4PlayerMode();
                  }
                });
     auto* tick =
@@ -69,80 +69,87 @@ GameObject* SeatButtons(GameManager* game, GameObject* parent, const std::string
   return row;
 }
 
-void BuildTableChoice(GameManager* game, GameObject* root) {
+void BuildTableChoice(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameManager& game = setup->game();
   GameObject* dialog = nullptr;
   GameObject* panel = Panel("TableSelection", root, {1000, 560}, &dialog);
-  game->mTableSelection = panel;
+  panels.mTableSelection = panel;
   Label("Title", dialog, {0, 230, 0}, {600, 60}, "Choose a table", 34);
   Label("CoinsLabel", dialog, {380, 230, 0}, {180, 50}, "0", 26);
-  game->mCoinLabels[2] = dialog->FindChild("CoinsLabel")->GetComponent<engine::Text>();
-  game->mSelectNoOfPlayers =
-      SeatButtons(game, dialog, "SeatCount", {0, 120, 0}, false, game->mSeatTicks);
-  game->mSelectNoOfPlayers_AI =
-      SeatButtons(game, dialog, "SeatCount_AI", {0, 120, 0}, true, game->mSeatTicks_AI);
+  panels.mCoinLabels[2] = dialog->FindChild("CoinsLabel")->GetComponent<engine::Text>();
+  panels.mSelectNoOfPlayers =
+      SeatButtons(setup, dialog, "SeatCount", {0, 120, 0}, false, panels.mSeatTicks);
+  panels.mSelectNoOfPlayers_AI =
+      SeatButtons(setup, dialog, "SeatCount_AI", {0, 120, 0}, true, panels.mSeatTicks_AI);
   GameObject* stakes = Node("Stakes", dialog, {0, -40, 0}, {900, 130});
   for (size_t k = 0; k < kTableStakes.size(); ++k) {
     const int stake = kTableStakes[k];
     Button(game, "Table_" + std::to_string(stake), stakes,
            {-360.f + 180.f * static_cast<float>(k), 0, 0}, {160, 110}, "UI/button_green",
-           std::to_string(stake), [game, stake] { game->OnTableSelected(stake); });
+           std::to_string(stake), [setup, stake] { setup->OnTableSelected(stake); });
   }
   Button(game, "CloseButton", dialog, {440, -230, 0}, {90, 60}, "UI/button_red", "X",
-         [game] { game->OnCloseSelectNoOfPlayers(); });
+         [setup] { setup->OnCloseSelectNoOfPlayers(); });
 }
 
-void BuildNotices(GameManager* game, GameObject* root) {
+void BuildNotices(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameManager& game = setup->game();
   GameObject* dialog = nullptr;
-  game->mNotEnoughCoinsWindow = Panel("NotEnoughCoinsWindow", root, {560, 340}, &dialog);
-  game->mNotEnoughCoinsDialog = dialog;
+  panels.mNotEnoughCoinsWindow = Panel("NotEnoughCoinsWindow", root, {560, 340}, &dialog);
+  panels.mNotEnoughCoinsDialog = dialog;
   Label("Message", dialog, {0, 50, 0}, {480, 120}, "Not enough coins for this table.", 26);
   Button(game, "CloseButton", dialog, {0, -90, 0}, {200, 66}, "UI/button_green", "OK",
-         [game] { game->CloseNotEnoughCoins(); });
+         [setup] { setup->CloseNotEnoughCoins(); });
 
-  game->mRewardCoinsWindow = Panel("RewardCoinsWindow", root, {560, 340}, &dialog);
+  panels.mRewardCoinsWindow = Panel("RewardCoinsWindow", root, {560, 340}, &dialog);
   Label("Message", dialog, {0, 50, 0}, {480, 120},
-        "You earned " + std::to_string(GameManager::kRewardVideoCoins) + " coins!", 26);
+        "You earned " + std::to_string(TableSetup::kRewardVideoCoins) + " coins!", 26);
   Button(game, "CloseButton", dialog, {0, -90, 0}, {200, 66}, "UI/button_green", "Collect",
-         [game] { game->CloseRewardedCoins(); });
+         [setup] { setup->CloseRewardedCoins(); });
 
-  game->mLuckyDrawWindow = Panel("LuckyDrawWindow", root, {800, 560}, &dialog);
+  panels.mLuckyDrawWindow = Panel("LuckyDrawWindow", root, {800, 560}, &dialog);
   Button(game, "CloseButton", dialog, {340, 230, 0}, {90, 60}, "UI/button_red", "X",
-         [game] { game->CloseLuckyDraw(); });
+         [setup] { setup->CloseLuckyDraw(); });
 
-  game->mProfileWindow = Panel("ProfileWindow", root, {700, 480}, &dialog);
+  panels.mProfileWindow = Panel("ProfileWindow", root, {700, 480}, &dialog);
   Button(game, "DoneButton", dialog, {0, -180, 0}, {200, 66}, "UI/button_green", "Done",
-         [game] { game->OnProfileSet(); });
+         [setup] { setup->OnProfileSet(); });
 
-  game->mNoInternetScreen = Panel("NoInternetScreen", root, {560, 340}, &dialog);
+  panels.mNoInternetScreen = Panel("NoInternetScreen", root, {560, 340}, &dialog);
   Label("Message", dialog, {0, 50, 0}, {480, 120}, "No internet connection.", 26);
 }
 
 }  // namespace
 
-void BuildTableSetupPanels(GameManager* game) {
+TableSetup* BuildTableSetupPanels(GameManager* game) {
   GameObject* root = game->gameObject();
-  GameObject* screen = game->mGameScreen;
+  GameObject* screen = game->scene().mGameScreen;
+  auto* setup = root->AddComponent<TableSetup>(*game);
+  TableSetupPanels panels;
   for (int index = 0; index < 4; ++index)
-    game->mSeatObjects[static_cast<size_t>(index)] =
+    panels.mSeatObjects[static_cast<size_t>(index)] =
         screen->FindChild("Seat" + std::to_string(index + 1));
-  game->mBetLabel = Label("BetLabel", screen, {0, -150, 0}, {260, 40}, "Bet: 0", 24);
-  game->mCoinLabels[1] = Label("CoinsLabel", screen, {520, 320, 0}, {200, 40}, "0", 24);
-  game->mCoinLabels[0] = game->mCoinLabels[1];  // the table's own panel shows the main balance
-  BuildTableChoice(game, root);
-  BuildNotices(game, root);
-  for (auto* panel : {game->mTableSelection, game->mNotEnoughCoinsWindow, game->mRewardCoinsWindow,
-                      game->mLuckyDrawWindow, game->mProfileWindow, game->mNoInternetScreen})
+  panels.mBetLabel = Label("BetLabel", screen, {0, -150, 0}, {260, 40}, "Bet: 0", 24);
+  panels.mCoinLabels[1] = Label("CoinsLabel", screen, {520, 320, 0}, {200, 40}, "0", 24);
+  panels.mCoinLabels[0] = panels.mCoinLabels[1];  // the table's own panel shows the main balance
+  BuildTableChoice(setup, panels, root);
+  BuildNotices(setup, panels, root);
+  for (auto* panel :
+       {panels.mTableSelection, panels.mNotEnoughCoinsWindow, panels.mRewardCoinsWindow,
+        panels.mLuckyDrawWindow, panels.mProfileWindow, panels.mNoInternetScreen})
     panel->SetActive(false);
+  setup->AttachPanels(panels);
+  return setup;
 }
 
 GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   GameManager* game = BuildGameTable(parent);
-  BuildTableSetupPanels(game);
-  game->SetAI(game->mAIManager);
-  game->mEnterFromHandOver = fromHandOver;
-  engine::WeakRef<GameManager> weak(game);
+  TableSetup* setup = BuildTableSetupPanels(game);
+  game->SetAI(game->scene().mAIManager);
+  setup->SetEnterFromHandOver(fromHandOver);
+  engine::WeakRef<TableSetup> weak(setup);
   LuckyDrawHooks::giftChips = [weak](int coins) {
-    if (GameManager* g = weak.get()) g->GiftChips(coins);
+    if (TableSetup* s = weak.get()) s->GiftChips(coins);
   };
   return game;
 }

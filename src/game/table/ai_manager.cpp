@@ -26,7 +26,33 @@ engine::Random& AIManager::r() const {
 
 void AIManager::OnAITurn(GameManager& game) {
   mGame = &game;
-  game.OnAITurn();
+  if (!MatchGoesOn()) return;
+  StartRoutine(PlayWhenLive(game.mCurrentTurn()));
+}
+
+engine::Routine AIManager::PlayWhenLive(Turn seat) {
+  GameManager* game = mGame;
+  // A computer seat that is handed the very first turn waits for the match to go live, rather
+  // than leaving the table stuck on a turn nobody plays.
+  if (!game->mIsInMatch)
+    co_await engine::WaitUntil(
+        [game] { return game->mIsInMatch || game->mEndGame || game->IsResultDeclared(); });
+  co_await engine::Wait(kFindHandDelay);
+  if (game->mEndGame || game->IsResultDeclared() || game->mCurrentTurn() != seat) co_return;
+  if (!game->IsOnline() && game->Is2PlayerMode()) {
+    OnTurn(game->scene().mPlayer3Hand, seat);
+    co_return;
+  }
+  if (game->IsOnline() && !game->network().IsMasterClient()) co_return;
+  const int index = game->PositionIndexOf(seat);
+  engine::GameObject* hand = game->HandAtPosition(index);
+  if (!hand || game->OutOfLivesAt(index)) co_return;
+  const rules::TableState& table = game->table();
+  if (table.Over() && table.winner == ToInt(seat)) {
+    game->ShowResultAfterDelay("empty hand", seat, game->GetMaxPlayers());
+    co_return;
+  }
+  OnTurn(hand, seat);
 }
 
 bool AIManager::MatchGoesOn() const {
@@ -95,7 +121,7 @@ void AIManager::Call() {
   ++mMoves.calls;
   game.OnOpenBluff();
   mIndex = rules::ChoosePick(game.table().lastLay.size(), r());
-  game.HideAllMarkers();
+  game.scene().HideAllMarkers();
   PickSlotLater();
 }
 

@@ -20,6 +20,7 @@ class AIManager : public engine::Behaviour, public ITableAI {
   static constexpr float kThinkTime = 3.f;  // from the turn's hand-over to the decision
   static constexpr float kPassDelay = 2.f;  // a pass arrives this much after the decision
   static constexpr float kPickDelay = 1.f;  // a call's pick comes after the window opens
+  static constexpr float kFindHandDelay = 1.f;  // from the turn's start to finding the hand
   static constexpr int kMaxCardsPerLay = 3;
 
   GameManager* mGame = nullptr;
@@ -34,7 +35,7 @@ class AIManager : public engine::Behaviour, public ITableAI {
   };
   const Moves& moves() const { return mMoves; }
 
-  // The seam: a computer seat's turn began.
+  // The seam: a computer seat's turn began. Played once the match is live, if it goes on.
   void OnAITurn(GameManager& game) override;
 
   // Begins the computer's turn of `seat` with the cards in `hand`.
@@ -52,6 +53,7 @@ class AIManager : public engine::Behaviour, public ITableAI {
   bool MatchGoesOn() const;
   bool StillToAct() const;
   void CancelPending();
+  engine::Routine PlayWhenLive(Turn seat);
 
   void Decide();
   void Lay();

@@ -3,6 +3,7 @@
 #include "engine/tween/tween.h"
 #include "game/table/deck.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_panels.h"
 
 namespace bluff {
 namespace {
@@ -102,7 +103,7 @@ std::string Card::SendTo(engine::GameObject* container) {
 void Card::Reset(engine::GameObject* parent, bool cardBackFlag) {
   SetTint(ColorWhite);
   GameManager* game = mDeck ? mDeck->mGame : nullptr;
-  if (game && parent == game->mPlayer1Hand) {
+  if (game && parent == game->scene().mPlayer1Hand) {
     gameObject()->SetParent(parent);
     if (isActiveAndEnabled()) StartRoutine(RearrangeLocalHand());
   } else {
@@ -124,11 +125,12 @@ engine::Routine Card::RearrangeLocalHand() {
 void Card::OnToggleCard() {
   GameManager* game = mDeck ? mDeck->mGame : nullptr;
   if (!game || !game->isLocalTurn || IsFaceDown()) return;
-  if (gameObject()->parent() != game->mPlayer1Hand) return;
-  if (!game->mLayButton || !game->mLayButton->activeInHierarchy()) return;
+  if (gameObject()->parent() != game->scene().mPlayer1Hand) return;
+  const engine::GameObject* lay = game->scene().mLayButton;
+  if (!lay || !lay->activeInHierarchy()) return;
   if (!mToggleFlag) {
     if (game->mCardsForRound.size() >= static_cast<size_t>(kMaxLay)) {
-      game->ShowWindow(game->mSixCardLimitWindow);
+      ShowWindow(game->scene().mSixCardLimitWindow);
       return;
     }
     mToggleFlag = true;

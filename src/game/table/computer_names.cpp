@@ -2,6 +2,8 @@
 // that occurs twice in a list is twice as likely to be drawn.
 #include "game/table/computer_names.h"
 
+#include "engine/core/engine.h"
+
 namespace bluff {
 namespace {
 
@@ -80,6 +82,29 @@ std::span<const std::string_view> BoysNames() {
 }
 std::span<const std::string_view> SecondGirlsNames() {
   return kGirlsNames1;
+}
+
+namespace {
+
+// A uniform draw from the engine's generator, so a seeded engine dresses a table the same way
+// every time; without an engine (a bare call), from a clock-seeded one.
+std::string DrawName(std::span<const std::string_view> names) {
+  static thread_local engine::Random fallback;
+  engine::Random& random =
+      engine::Engine::Current() ? engine::Engine::Current()->random() : fallback;
+  return std::string(names[static_cast<size_t>(random.Range(0, static_cast<int>(names.size())))]);
+}
+
+}  // namespace
+
+std::string GetGirlsName() {
+  return DrawName(FirstGirlsNames());
+}
+std::string GetBoysName() {
+  return DrawName(BoysNames());
+}
+std::string GetGirlsName1() {
+  return DrawName(SecondGirlsNames());
 }
 
 }  // namespace bluff

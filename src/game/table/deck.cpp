@@ -1,5 +1,8 @@
 #include "game/table/deck.h"
 
+#include <algorithm>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "engine/core/engine.h"
@@ -42,7 +45,7 @@ void Deck::Distribute(int slice, engine::GameObject* hand, bool faceDown) {
 }
 
 engine::Routine Deck::DistributeSlice(int slice, engine::GameObject* hand, bool faceDown) {
-  const bool local = mGame && hand == mGame->mPlayer1Hand;
+  const bool local = mGame && hand == mGame->scene().mPlayer1Hand;
   if (local) SetLocalGridEnabled(false);
   const size_t first = static_cast<size_t>(slice) * kCardsPerHand;
   for (size_t i = first; i < first + kCardsPerHand && i < mCards.size(); ++i) {
@@ -79,6 +82,30 @@ Card* Deck::FindByUID(int uid) const {
   for (Card* card : mCards)
     if (card->mUID == uid) slot = card;
   return slot;
+}
+
+std::vector<Card*> Deck::ParseCardList(const std::string& cards) const {
+  std::vector<Card*> out;
+  size_t start = 0;
+  // Every piece is followed by a comma; whatever follows the last comma is not a card.
+  for (size_t comma = cards.find(','); comma != std::string::npos;
+       start = comma + 1, comma = cards.find(',', start)) {
+    const std::string_view piece(cards.data() + start, comma - start);
+    int uid = -1;
+    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), uid);
+    if (error != std::errc() || end != piece.data() + piece.size()) continue;
+    Card* card = FindByUID(uid);
+    if (!card || std::find(out.begin(), out.end(), card) != out.end()) continue;
+    if (out.size() == static_cast<size_t>(kMaxLay)) break;  // a lay is at most six cards
+    out.push_back(card);
+  }
+  return out;
+}
+
+std::string ConvertOpenCardsToString(const std::vector<Card*>& cards) {
+  std::string out;
+  for (const Card* card : cards) out += std::to_string(card->mUID) + ",";
+  return out;
 }
 
 void Deck::Destroy() {

@@ -48,10 +48,16 @@ class Deck : public engine::Behaviour {
 
   void SetLocalGridEnabled(bool on);
   Card* FindByUID(int uid) const;
+  // A card list in its message form (see ConvertOpenCardsToString); malformed entries, unknown
+  // and repeated cards are skipped, and a list stops at a lay's six cards.
+  std::vector<Card*> ParseCardList(const std::string& cards) const;
 
  private:
   engine::Routine DistributeSlice(int slice, engine::GameObject* hand, bool faceDown);
   mutable std::array<Card*, kPackSize> mByUID{};
 };
+
+// The message form of a card list: each card's uid followed by a comma ("12,7,33,").
+std::string ConvertOpenCardsToString(const std::vector<Card*>& cards);
 
 }  // namespace bluff

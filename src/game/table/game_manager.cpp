@@ -1,4 +1,4 @@
-// Lifecycle, collaborators, the table value and its cards, windows and the local selection.
+// Lifecycle, the coin balance, the table value and its cards, taps and the local selection.
 #include "game/table/game_manager.h"
 
 #include <spdlog/spdlog.h>
@@ -6,31 +6,14 @@
 #include <algorithm>
 
 #include "engine/services/player_prefs.h"
-#include "engine/tween/tween.h"
 #include "game/account/player_profile.h"
 
 namespace bluff {
 
-ITableNetwork& GameManager::NullNetwork() {
-  static ITableNetwork none;
-  return none;
-}
-ITableAI& GameManager::NullAI() {
-  static ITableAI none;
-  return none;
-}
-ITableHost& GameManager::NullHost() {
-  static ITableHost none;
-  return none;
-}
-
 void GameManager::Start() {
   HideTableUI();
   LoadCoins();
-  if (!mEnterFromHandOver) return;
-  LoadProfile();
-  RefreshCoinLabels();
-  ResetScreens();
+  onStarted.Invoke();
 }
 
 void GameManager::LoadCoins() {
@@ -142,67 +125,10 @@ void GameManager::PutCardsWhereTheTableSays() {
   place(mTable.discard, mDeck->gameObject(), false);
 }
 
-// --- windows -----------------------------------------------------------------------------------
+// --- taps --------------------------------------------------------------------------------------
 
 void GameManager::Bind(engine::Button* button, std::function<void()> handler) {
   if (button) mTaps.push_back(button->onClick.Subscribe(std::move(handler)));
-}
-
-void GameManager::ShowWindow(engine::GameObject* window) {
-  if (window) window->SetActive(true);
-}
-void GameManager::HideWindow(engine::GameObject* window) {
-  if (window) window->SetActive(false);
-}
-
-void GameManager::SetRoundLabel(const std::string& text) {
-  if (mRoundLabel) mRoundLabel->text = text;
-}
-void GameManager::SetInfoLine(const std::string& text) {
-  if (mBluffInfoLabel) mBluffInfoLabel->text = text;
-}
-
-void GameManager::HideTableUI() {
-  for (auto* window : {mBluffWindow, mOpenWindow, mPassObject, mTimeoutObject, mSelectOneCardWindow,
-                       mSixCardLimitWindow, mWaitingForNextGame, mResultScreen, mRematchWaitScreen,
-                       mLocalActionButtons})
-    HideWindow(window);
-  for (auto* indicator : mTurnIndicators) HideWindow(indicator);
-  HideAllMarkers();
-}
-
-void GameManager::HideAllMarkers() {
-  for (PlayerBluff* marker : mPlayerBluffs)
-    if (marker) marker->Hide();
-  for (PlayerBluff* marker : mPlayerPasses)
-    if (marker) marker->Hide();
-}
-
-void GameManager::SlideIn(engine::GameObject* panel, engine::Vec3 from) {
-  if (!panel) return;
-  panel->SetActive(true);
-  auto& t = panel->transform();
-  t.localPosition = from;
-  engine::TweenTo<engine::Vec3>([&t] { return t.localPosition; },
-                                [&t](engine::Vec3 p) { t.localPosition = p; }, kPanelHome,
-                                kPanelTween)
-      .SetTarget(&t);
-}
-
-void GameManager::SlideOut(engine::GameObject* dialog, engine::GameObject* window) {
-  if (!dialog) {
-    HideWindow(window);
-    return;
-  }
-  auto& t = dialog->transform();
-  engine::WeakRef<engine::GameObject> weak(window);
-  engine::TweenTo<engine::Vec3>([&t] { return t.localPosition; },
-                                [&t](engine::Vec3 p) { t.localPosition = p; }, kPanelAbove,
-                                kPanelOutTween)
-      .SetTarget(&t)
-      .OnComplete([weak] {
-        if (auto* w = weak.get()) w->SetActive(false);
-      });
 }
 
 // --- the local selection -------------------------------------------------------------------------

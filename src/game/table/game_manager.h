@@ -2,14 +2,13 @@
 // The table controller of the game scene: the view and controller of one match's TableState. It
 // turns taps, computer choices and network messages into the table's moves, applies them, and
 // animates what they cause; the rules themselves live in game/rules. It also owns the turn timer
-// and the table's windows and set-up panels.
+// and the scene's coin balance, which the result pays. Who sits where is its TableSeats; the
+// objects it drives are the builder's TableScene; the way into a table is TableSetup's.
 //
-// The implementation is split by concern: game_manager.cpp (lifecycle, the table value, windows,
-// selection), _seats (positions and containers, sorting), _turns (deal, turn starts, timer),
-// _lay (laying and claiming), _call (calling "Open"), _pass (passes and timeouts), _result
-// (winner and result), _ai (the computer seats' turns and their calls), _setup (the offline
-// table, stakes, coins and the scene's panels).
-#include <array>
+// The implementation is split by concern: game_manager.cpp (lifecycle, the table value,
+// selection), _seats (containers, sorting), _turns (deal, turn starts, timer), _lay (laying and
+// claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result),
+// _ai (the computer seats' moves and their calls).
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,10 +16,10 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "game/rules/table_state.h"
-#include "game/table/ai_manager.h"
 #include "game/table/card.h"
 #include "game/table/table_network.h"
 #include "game/table/table_scene.h"
+#include "game/table/table_seats.h"
 #include "game/table/table_types.h"
 
 namespace bluff {
@@ -28,38 +27,24 @@ namespace bluff {
 // Given to a handler that runs as a queued network job; invoked once when its work is over.
 using JobQueueComplete = std::function<void()>;
 
-class GameManager : public engine::Behaviour, public TableScene {
+class GameManager : public engine::Behaviour, public TableSeats, private TableScene {
  public:
-  static constexpr float kPanelTween = 0.5f;
-  static constexpr float kPanelOutTween = 1.f;
-  static constexpr engine::Vec3 kPanelAbove{0, 1000, 0};
-  static constexpr engine::Vec3 kPanelHome{0, 0, 0};
-  static constexpr engine::Vec3 kPanelRight{1000, 0, 0};
-  static constexpr std::array<float, 5> kTiltAngles = {15, -15, 7, -7, 0};
-  static constexpr const char* kLifeSprite = "UI/life_heart_full";
-  static constexpr const char* kLifeLostSprite = "UI/life_heart_empty";
-  static constexpr float kFindHandDelay = 1.f;
   static constexpr float kAICallEndDelay = 1.f;
   static constexpr int kFirstRunCoins = 5000;
-  static constexpr int kQuickStartStake = 50;
-  static constexpr int kRewardVideoCoins = 1000;
-  static constexpr engine::Vec3 kFourSeatMarkerPlace{190, 87, 0};
-  static constexpr const char* kNameKey = "Name";
-  static constexpr const char* kPhotoIDKey = "PhotoID";
-  static constexpr const char* kPlayDateKey = "PlayDate";
-  static constexpr const char* kGuestName = "Guest";
-  // The scene loaded to leave the table (the app's first scene).
-  static inline thread_local std::string firstSceneName = "BootScene";
-  // True while the table is the current panel.
-  static inline thread_local bool isGameScreen = false;
+
+  // --- the scene's objects: the builder makes them and hands them over --------------------------
+  void AttachScene(const TableScene& scene) { static_cast<TableScene&>(*this) = scene; }
+  const TableScene& scene() const { return *this; }
+  void SetBackButton(engine::GameObject* button) { mBackButton = button; }  // the HUD's
 
   // --- collaborators (do-nothing defaults until the online and computer layers plug in) --------
-  void SetNetwork(ITableNetwork* network) { mNetwork = network ? network : &NullNetwork(); }
-  void SetAI(ITableAI* ai) { mAI = ai ? ai : &NullAI(); }
-  void SetHost(ITableHost* host) { mHost = host ? host : &NullHost(); }
+  void SetNetwork(ITableNetwork* network) { mNetwork = network ? network : &NoTableNetwork(); }
+  void SetAI(ITableAI* ai) { mAI = ai ? ai : &NoTableAI(); }
+  void SetHost(ITableHost* host) { mHost = host ? host : &DefaultTableHost(); }
   ITableNetwork& network() const { return *mNetwork; }
+  ITableHost& host() const { return *mHost; }
   void Bind(engine::Button* button, std::function<void()> handler);  // for this table's life
-  void HideTableUI();  // every window, screen, marker and sign hidden: the scene's start state
+  engine::Event<void()> onStarted;  // the table's own start is done; the set-up goes on from it
 
   // --- the match as the rules see it -------------------------------------------------------------
   const rules::TableState& table() const { return mTable; }
@@ -73,7 +58,7 @@ class GameManager : public engine::Behaviour, public TableScene {
   const std::vector<Card*>& mCenterCards() const;
   std::string mRoundBluffValue() const;     // the round's claim, "" before its first lay
   bool mClaimedThisRound() const { return mTable.rank != rules::kNoRank || !mPendingLay.empty(); }
-  int LivesAt(int index) const;
+  int LivesAt(int index) const;  // by position (index = screen position - 1)
   bool OutOfLivesAt(int index) const;
   bool PassedAt(int index) const;
   int mLocalLives() const { return LivesAt(0); }
@@ -85,35 +70,14 @@ class GameManager : public engine::Behaviour, public TableScene {
   bool P3OutOfLives() const { return OutOfLivesAt(2); }
   bool P4OutOfLives() const { return OutOfLivesAt(3); }
 
-  // --- mode, seats and positions (index = screen position - 1) ---------------------------------
-  Mode mode() const { return mMode; }
-  void SetMode(Mode mode) { mMode = mode; }
-  int GetMaxPlayers() const { return bluff::GetMaxPlayers(mMode); }
-  bool Is2PlayerMode() const { return mMode == Mode::TwoPlayer; }
-  bool Is3PlayerMode() const { return mMode == Mode::ThreePlayer; }
-  bool Is4PlayerMode() const { return mMode == Mode::FourPlayer; }
-  bool IsOfflineAI() const { return mIsAIMode && !mFakeMultiplayer; }  // no turn timer
-  bool IsOnline() const { return !mIsAIMode; }  // moves travel as messages
-  void SetAIMode(bool on) { mIsAIMode = on; }
-  bool IsAIMode() const { return mIsAIMode; }
-  void SetFakeMultiplayer(bool on) { mFakeMultiplayer = on; }
-  Turn localSeat() const { return mTurn; }
-  void SetLocalSeat(Turn seat) { mTurn = seat; }
-  int PositionIndexOf(Turn seat) const;
-  Turn SeatAtPosition(int index) const;
+  // --- hands and selection -----------------------------------------------------------------------
   engine::GameObject* GetCardParent(Turn seat) const;
   engine::GameObject* HandAtPosition(int index) const;
   int GetIndexForTurnIndicator() const { return PositionIndexOf(mCurrentTurn()); }
-  bool LocalSeatIs(Turn seat) const { return seat == mTurn; }
   int LocalHandSize() const { return static_cast<int>(mPlayer1Hand->childCount()); }
-  // Online computer substitutes, by position (2 to 4: index 1 to 3).
-  void SetSubstitute(int index, bool on);
-  bool IsSubstituteAt(int index) const;
   bool IsFakeAITurn() const {  // with two seats never
     return !Is2PlayerMode() && IsSubstituteAt(GetIndexForTurnIndicator());
   }
-
-  // --- hands and selection -----------------------------------------------------------------------
   void SortHand();
   void OnSelectCardsForRound(Card* card);
   void OnDeselectCardsForRound(Card* card);
@@ -136,11 +100,9 @@ class GameManager : public engine::Behaviour, public TableScene {
   void OnRemoteBluff(const std::string& cards, bool claimed, Turn seat,
                      JobQueueComplete callback = {});
   void HandleBluffCounts(bool isPass);
-  static std::string ConvertOpenCardsToString(const std::vector<Card*>& cards);
-  std::vector<Card*> ParseCardList(const std::string& cards) const;  // malformed entries skipped
-  void RandomAngle(Card* card);
   // A computer seat's whole lay: the cards and, for a round's first lay, the claim.
   void LayFor(Turn seat, const std::vector<Card*>& cards, const std::string& rank);
+  void OnBluff_AI();  // the player's follow-on lay offline: settled with the round's rank
 
   // --- calling "Open" --------------------------------------------------------------------------
   void OnOpenBluff();
@@ -159,6 +121,7 @@ class GameManager : public engine::Behaviour, public TableScene {
   void SelectOpenID_AI(const std::string& rank);  // a substitute's pick online
   void OnOpen_AI(const std::string& rank, int slot);  // a computer's call resolved offline
   void CallDetails_AI();
+  void ContinueAITurn();  // a computer takes a seat over in the middle of its turn
 
   // --- passing and timeouts --------------------------------------------------------------------
   void OnPass();
@@ -177,78 +140,13 @@ class GameManager : public engine::Behaviour, public TableScene {
   void DeclareGameWinner(Turn seat);
   void ShowResult();
   bool IsResultDeclared() const { return mResultDeclared; }
-  int GetTableCoins() const;
-  static void OnLocalWin();
-  static void OnLocalLoss();
+  engine::Event<void(Turn)> onResultDeclared;  // a result was declared, with the winning seat
 
-  // --- computer seats (game_manager_ai.cpp) ----------------------------------------------------
-  void OnAITurn();  // a computer seat is to act: plays it while the match is live
-  void OnBluff_AI();  // the player's follow-on lay offline: settled with the round's rank
-  void ContinueAITurn();  // a computer takes a seat over in the middle of its turn
-  // Names for computer seats, each drawn uniformly from its own list.
-  static std::string GetGirlsName();
-  static std::string GetBoysName();
-  static std::string GetGirlsName1();
-
-  // --- the offline table, stakes, coins and the scene's panels (game_manager_setup.cpp) ---------
-  ScreenID mScreenID = ScreenID::Game;
-  // The registered game scene reads the title scene's hand-over a second after it starts.
-  bool mEnterFromHandOver = false;
-  bool mPrivateRoom = false;
-  int Coins = 0;
+  // --- the scene's coin balance: the set-up takes the stake from it, the result pays into it ---
   int GetCoins() const { return Coins; }
   void SetCoins(int coins) { Coins = coins; }  // the scene's balance, not stored
   // The scene's coin balance from the stored profile; a first run is granted the starting coins.
   void LoadCoins();
-  void On2PlayerMode() { ChooseSeats(Mode::TwoPlayer, false); }
-  void On3PlayerMode() { ChooseSeats(Mode::ThreePlayer, false); }
-  void On4PlayerMode() { ChooseSeats(Mode::FourPlayer, false); }
-  void On2PlayerMode_AI() { ChooseSeats(Mode::TwoPlayer, true); }
-  void On3PlayerMode_AI() { ChooseSeats(Mode::ThreePlayer, true); }
-  void On4PlayerMode_AI() { ChooseSeats(Mode::FourPlayer, true); }
-  void OnSelectNumberOfPlayers();
-  void OnSelectNoOfPlayers_AI();
-  void OnCloseSelectNoOfPlayers();
-  void OnSelectTable();
-  void OnTableSelected(int stake);
-  void AIModeTableSelected();
-  void StartGameImmediately_PlayOffline();
-  void OnPlayOffline();
-  void SetOfflineTableSettings();
-  void NotEnoughCoins();
-  void CloseNotEnoughCoins();
-  void ResetScreens();  // scene start: every panel hidden, the hand-over read a second later
-  void CloseLoadingScreen();
-  void NoInternetFound();
-  void RefreshCoinLabels();
-  void GiftChips(int coins);
-  void LoadProfile();
-  void SetProfileDetails(int avatarIndex, const std::string& name);
-  void LoadLocalInformation();
-  void OnEditProfile();
-  void OnProfileSet();
-  void OnShowRewardVideo();
-  void OnRewardVideoAvailable();
-  void OnRewardFailedToLoad();
-  void OnRewardedCoins(int coins);
-  void DisplayRewardedCoins();
-  void CloseRewardedCoins();
-  void OnShowInterstitial();
-  void OnLuckyDraw();
-  void CloseLuckyDraw();
-  void ResetGame();
-  static std::string AvatarSprite(int index);  // an index into the configuration's avatars
-  static int AvatarCount();
-
-  // --- windows ---------------------------------------------------------------------------------
-  static void ShowWindow(engine::GameObject* window);
-  static void HideWindow(engine::GameObject* window);
-  void SlideIn(engine::GameObject* panel, engine::Vec3 from = kPanelAbove);
-  void SlideOut(engine::GameObject* dialog, engine::GameObject* window);  // up over 1 s, hidden
-  void HideAllMarkers();
-  void ClearMarkerFlags() { handledBluffCount = handlePassCount = handleTimeoutCount = false; }
-  void SetRoundLabel(const std::string& text);
-  void SetInfoLine(const std::string& text);
 
   // === the view's own state of the match ========================================================
   Turn mP1Turn = Turn::Turn1, mP2Turn = Turn::Other, mP3Turn = Turn::Other, mP4Turn = Turn::Other;
@@ -261,6 +159,7 @@ class GameManager : public engine::Behaviour, public TableScene {
   Turn mPassedTurn = Turn::Other, mTimeoutTurn = Turn::Other, mLastPlayedTurn = Turn::Other,
        mWinnerTurn = Turn::Other;
   bool handledBluffCount = false, handlePassCount = false, handleTimeoutCount = false;
+  void ClearMarkerFlags() { handledBluffCount = handlePassCount = handleTimeoutCount = false; }
   float onlineTimer = kTurnTime;
   int mTimerIndex = 0;
   bool mOngoingRound = false;
@@ -268,23 +167,13 @@ class GameManager : public engine::Behaviour, public TableScene {
   bool mIsInMatch = false;
   bool mEndGame = false;
   int mTimeOuts = 0;
-  int mTableChipsBet = 0;
-  int mBetAmount = 0;
-  std::array<int, 4> mProfileBetCoins{};
-  // The stake of the seat at a position (index 0: the local seat's, mTableChipsBet).
-  void SetSeatStake(int index, int coins);
-
-  engine::Event<void(Turn)> onResultDeclared;  // a result was declared, with the winning seat
+  int Coins = 0;
 
  protected:
   void Start() override;
   void Update() override;
 
  private:
-  static ITableNetwork& NullNetwork();
-  static ITableAI& NullAI();
-  static ITableHost& NullHost();
-
   // The table: one place applies a move; refusals are logged and change nothing.
   bool Play(const rules::Move& move, rules::Events* events = nullptr);
   std::vector<Card*> CardsOf(const rules::CardList& cards) const;
@@ -293,65 +182,26 @@ class GameManager : public engine::Behaviour, public TableScene {
   // turns
   engine::Routine StartRoundTimerAfterDelay(JobQueueComplete callback);
   void BeginTurnOf(Turn seat);
-  void ShowOnlyTurnIndicator(int index);
   void RoundHandler(float dt);
   // lay
   void SettleLay(int rank, JobQueueComplete callback);
   void WithdrawPendingLay();
-  // computer seats
-  engine::Routine OnPlayAITurn(Turn seat);
-  void AfterComputerCall();
   // call
   bool ResolveCall(bool callerWasRight);
-  int CardForVerdict(bool callerWasRight) const;
-  void CallDetails();
-  void ShowCallers();
-  void FillOpenView(bool faceDown);
-  void ShowVerdictBadges(bool callerWasRight);
-  void DisableSlots();
-  engine::Routine RevealAll(JobQueueComplete callback);
   engine::Routine CloseOpenWindowRoutine(bool callerWasRight, JobQueueComplete callback);
-  void RedrawLivesRow(int index);
-  void MoveCardsTo(const std::vector<Card*>& cards, engine::GameObject* container, bool faceUp);
   void ShowEliminations();
-  bool CheckGameEndAfterCall();
-  // pass
-  void PlaySign(engine::GameObject* sign, Turn seat);
-  void ShowRoundDiscarded(const std::vector<Card*>& pile);
-  // result
-  engine::Routine DeclareAfterDelay(Turn seat, bool local, JobQueueComplete callback);
-  void FillRow(int index, bool winner, int pot);
-  std::string PictureAt(int index) const;
-  std::string NameAt(int index) const;
-  // set-up
-  void ChooseSeats(Mode mode, bool offline);
-  engine::Routine FillTick(engine::Image* tick);
-  void TakeStake(int stake);
-  void ApplySeatLayout();
-  void DressComputerSeat(int index, int avatar, const std::string& name);
-  void SlideOutThen(engine::GameObject* panel, float seconds, std::function<void()> then);
-  struct HomePlaces {
-    bool taken = false;
-    std::array<engine::Vec3, 4> seats{}, claims{}, passes{};
-  } mHomePlaces;
-  bool mWalletCharged = false;
 
   rules::TableState mTable;
   std::vector<Card*> mPendingLay;  // laid, its rank (or its claim message) still to come
   Turn mPendingLaySeat = Turn::Other;
   std::string mPendingClaim;       // a computer's claim for the lay it just sent
-  int mPickedUid = -1;
-  mutable std::vector<Card*> mOpenCardsList, mCenterCardsList;             // the card a caller turned over
+  int mPickedUid = -1;             // the card a caller turned over
+  mutable std::vector<Card*> mOpenCardsList, mCenterCardsList;
   Turn mCaller = Turn::Other, mCalled = Turn::Other;  // the call under way
   bool mLocalHandHidden = false;
-  Turn mTurn = Turn::Turn1;  // the local seat
-  Mode mMode = Mode::TwoPlayer;
-  bool mIsAIMode = true;
-  bool mFakeMultiplayer = false;
-  std::array<bool, 4> mSubstitutes{};
-  ITableNetwork* mNetwork = &NullNetwork();
-  ITableAI* mAI = &NullAI();
-  ITableHost* mHost = &NullHost();
+  ITableNetwork* mNetwork = &NoTableNetwork();
+  ITableAI* mAI = &NoTableAI();
+  ITableHost* mHost = &DefaultTableHost();
   std::vector<engine::Subscription> mTaps;
   bool mResultDeclared = false;
 };

@@ -1,59 +1,28 @@
-// The computer seats: handing a seat's turn to the computer player, the offline resolution of
-// its calls with the game-end check that follows, and taking a seat over in the middle of a turn.
+// The computer seats' side of the table: the offline resolution of their calls with the game-end
+// check that follows, and taking a seat over in the middle of a turn. When a computer seat's turn
+// begins, AIManager waits for the live match and plays it.
 #include "engine/core/engine.h"
-#include "game/table/computer_names.h"
 #include "game/table/game_manager.h"
 
 namespace bluff {
 namespace {
 
-// A uniform draw from the engine's generator, so a seeded engine dresses a table the same way
-// every time; without an engine (a bare call), from a clock-seeded one.
-std::string DrawName(std::span<const std::string_view> names) {
-  static thread_local engine::Random fallback;
-  engine::Random& random =
-      engine::Engine::Current() ? engine::Engine::Current()->random() : fallback;
-  return std::string(names[static_cast<size_t>(random.Range(0, static_cast<int>(names.size())))]);
+void AfterComputerCall(GameManager& game) {
+  // The last seat with lives wins at once; otherwise the window closes and the call's winner
+  // begins the next round.
+  const rules::TableState& table = game.table();
+  if (table.Over() && !table.wonByEmptyHand) {
+    const Turn winner = ToTurn(table.winner);
+    if (game.LocalSeatIs(winner))
+      game.DeclareLocalPlayerAsWinner("call", winner, game.GetMaxPlayers());
+    else
+      game.DeclareRemotePlayerAsWinner("call", winner, game.GetMaxPlayers());
+    return;
+  }
+  game.CloseOpenWindow(game.mCorrectBluff);
 }
 
 }  // namespace
-
-std::string GameManager::GetGirlsName() {
-  return DrawName(FirstGirlsNames());
-}
-std::string GameManager::GetBoysName() {
-  return DrawName(BoysNames());
-}
-std::string GameManager::GetGirlsName1() {
-  return DrawName(SecondGirlsNames());
-}
-
-void GameManager::OnAITurn() {
-  if (mEndGame || mResultDeclared) return;
-  StartRoutine(OnPlayAITurn(mCurrentTurn()));
-}
-
-engine::Routine GameManager::OnPlayAITurn(Turn seat) {
-  // A computer seat that is handed the very first turn waits for the match to go live, rather
-  // than leaving the table stuck on a turn nobody plays.
-  if (!mIsInMatch)
-    co_await engine::WaitUntil([this] { return mIsInMatch || mEndGame || mResultDeclared; });
-  co_await engine::Wait(kFindHandDelay);
-  if (mEndGame || mResultDeclared || !mAIManager || mCurrentTurn() != seat) co_return;
-  if (!IsOnline() && Is2PlayerMode()) {
-    mAIManager->OnTurn(mPlayer3Hand, seat);
-    co_return;
-  }
-  if (IsOnline() && !network().IsMasterClient()) co_return;
-  const int index = PositionIndexOf(seat);
-  engine::GameObject* hand = HandAtPosition(index);
-  if (!hand || OutOfLivesAt(index)) co_return;
-  if (mTable.Over() && mTable.winner == ToInt(seat)) {
-    ShowResultAfterDelay("empty hand", seat, GetMaxPlayers());
-    co_return;
-  }
-  mAIManager->OnTurn(hand, seat);
-}
 
 void GameManager::OnBluff_AI() {
   OnSelectedBluff(mRoundBluffValue());
@@ -71,21 +40,7 @@ void GameManager::OnOpen_AI(const std::string& rank, int slot) {
   SetInfoLine(mCorrectBluff ? "Correct Call" : "Incorrect Call");
   if (!ResolveCall(mCorrectBluff)) return;
   if (mTable.Over() && !mTable.wonByEmptyHand) mWinnerTurn = ToTurn(mTable.winner);
-  Invoke("AfterComputerCall", kAICallEndDelay, [this] { AfterComputerCall(); });
-}
-
-void GameManager::AfterComputerCall() {
-  // The last seat with lives wins at once; otherwise the window closes and the call's winner
-  // begins the next round.
-  if (mTable.Over() && !mTable.wonByEmptyHand) {
-    const Turn winner = ToTurn(mTable.winner);
-    if (LocalSeatIs(winner))
-      DeclareLocalPlayerAsWinner("call", winner, GetMaxPlayers());
-    else
-      DeclareRemotePlayerAsWinner("call", winner, GetMaxPlayers());
-    return;
-  }
-  CloseOpenWindow(mCorrectBluff);
+  Invoke("AfterComputerCall", kAICallEndDelay, [this] { AfterComputerCall(*this); });
 }
 
 void GameManager::ContinueAITurn() {

@@ -6,40 +6,97 @@
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_panels.h"
 
 namespace bluff {
+namespace {
 
-void GameManager::OnOpenBluff() {
-  if (!mTable.OthersLay(mTable.turn)) return;  // nothing to call
-  if (isLocalTurn && mCloseToTimeout) return;
-  if (IsOnline() && (isLocalTurn || (network().IsMasterClient() && IsSubstituteAt(GetIndexForTurnIndicator()))))
-    network().SendShowOpen();
-  HideAllMarkers();
-  ClearSelection();
-  ShowOpenCards();
+void ShowCallers(const TableScene& scene, int bluffer, int caller) {
+  if (scene.mBlufferPicture) scene.mBlufferPicture->sprite = scene.PictureAt(bluffer);
+  if (scene.mBlufferName) scene.mBlufferName->text = scene.NameAt(bluffer);
+  if (scene.mCallerPicture) scene.mCallerPicture->sprite = scene.PictureAt(caller);
+  if (scene.mCallerName) scene.mCallerName->text = scene.NameAt(caller);
 }
 
-void GameManager::ShowCallers() {
-  const int bluffer = PositionIndexOf(mCalled);
-  const int caller = PositionIndexOf(mCaller);
-  if (mBlufferPicture) mBlufferPicture->sprite = PictureAt(bluffer);
-  if (mBlufferName) mBlufferName->text = NameAt(bluffer);
-  if (mCallerPicture) mCallerPicture->sprite = PictureAt(caller);
-  if (mCallerName) mCallerName->text = NameAt(caller);
-}
-
-void GameManager::FillOpenView(bool faceDown) {
-  const size_t n = std::min(mShuffleOpenCards.size(), mCardsInOpenView.size());
+// The called lay in the call window's slots, face down (with their tint reset) or as they were.
+void FillOpenView(const TableScene& scene, const std::vector<Card*>& cards, bool faceDown) {
+  const size_t n = std::min(cards.size(), scene.mCardsInOpenView.size());
   for (size_t i = 0; i < n; ++i) {
-    OpenViewCard* slot = mCardsInOpenView[i];
+    OpenViewCard* slot = scene.mCardsInOpenView[i];
     if (!slot) continue;
-    slot->CopyFrom(*mShuffleOpenCards[i]);
+    slot->CopyFrom(*cards[i]);
     slot->gameObject()->SetActive(true);
     if (faceDown) {
       slot->ShowBack(true);
       slot->SetTint(Card::ColorWhite);
     }
   }
+}
+
+void CallDetails(const TableScene& scene, int called) {
+  scene.SetInfoLine("You are calling " + scene.NameAt(called) + "'s bluff.");
+}
+
+// A second after the pick every slot turns face up, and the round's label and markers go.
+engine::Routine RevealAll(GameManager& game, JobQueueComplete callback) {
+  co_await engine::Wait(1.f);
+  for (OpenViewCard* slot : game.scene().mCardsInOpenView)
+    if (slot) slot->ShowBack(false);
+  game.scene().SetRoundLabel("");
+  game.scene().HideAllMarkers();
+  game.ClearMarkerFlags();
+  if (callback) callback();
+}
+
+void MoveCardsTo(const std::vector<Card*>& cards, engine::GameObject* container, bool faceUp) {
+  for (Card* card : cards) {
+    card->ClearSelection();
+    card->Reset(container, faceUp);
+  }
+}
+
+int CardForVerdict(const rules::TableState& table, int pickedUid, bool callerWasRight) {
+  // The card the caller turned over, or (a verdict from the network, which names no card) any
+  // card of the lay that gives the same verdict.
+  if (table.lastLay.contains(pickedUid) && table.ShowsClaim(pickedUid) != callerWasRight)
+    return pickedUid;
+  for (rules::CardId uid : table.lastLay)
+    if (table.ShowsClaim(uid) != callerWasRight) return uid;
+  return -1;
+}
+
+bool CheckGameEndAfterCall(GameManager& game) {
+  // The last seat with lives has won; a winner by an empty hand is found when its turn begins.
+  const rules::TableState& table = game.table();
+  if (!table.Over() || table.wonByEmptyHand) return false;
+  const Turn winner = ToTurn(table.winner);
+  if (game.LocalSeatIs(winner))
+    game.ShowResultAfterDelay2("call", winner, game.GetMaxPlayers());
+  else
+    game.ShowResultAfterDelay("call", winner, game.GetMaxPlayers());
+  return true;
+}
+
+void RedrawLivesRow(const TableScene& scene, int index, int lives) {
+  const std::array<engine::Image*, 3>* rows[] = {&scene.mLocalLivesImage, &scene.mRemoteLivesImage,
+                                                 &scene.mRemoteLivesImage2,
+                                                 &scene.mRemoteLivesImage3};
+  for (int icon = 0; icon < 3; ++icon)
+    if (engine::Image* image = (*rows[index])[static_cast<size_t>(icon)])
+      image->sprite = icon >= lives ? TableScene::kLifeLostSprite : TableScene::kLifeSprite;
+}
+
+}  // namespace
+
+void GameManager::OnOpenBluff() {
+  if (!mTable.OthersLay(mTable.turn)) return;  // nothing to call
+  if (isLocalTurn && mCloseToTimeout) return;
+  if (IsOnline() &&
+      (isLocalTurn || (network().IsMasterClient() && IsSubstituteAt(GetIndexForTurnIndicator()))))
+    network().SendShowOpen();
+  HideAllMarkers();
+  ClearSelection();
+  ShowOpenCards();
 }
 
 void GameManager::ShowOpenCards(JobQueueComplete callback) {
@@ -51,7 +108,7 @@ void GameManager::ShowOpenCards(JobQueueComplete callback) {
     mOpenWindow->SetActive(true);
     SlideIn(mOpenWindowDialog ? mOpenWindowDialog : mOpenWindow);
   }
-  ShowCallers();
+  ShowCallers(scene(), PositionIndexOf(mCalled), PositionIndexOf(mCaller));
   for (auto* badge : {mCallerBustedBadge, mCallerWonBadge, mBlufferBustedBadge, mBlufferWonBadge})
     HideWindow(badge);
   for (OpenViewCard* slot : mCardsInOpenView)
@@ -65,46 +122,20 @@ void GameManager::ShowOpenCards(JobQueueComplete callback) {
   for (int i = 0; i < n; ++i)
     std::swap(mShuffleOpenCards[static_cast<size_t>(i)],
               mShuffleOpenCards[static_cast<size_t>(random.Range(0, n))]);
-  FillOpenView(true);
+  FillOpenView(scene(), mShuffleOpenCards, true);
   for (OpenViewCard* slot : mCardsInOpenView)
     if (slot && slot->mButton) slot->mButton->interactable = isLocalTurn;
 
   if (isLocalTurn)
-    CallDetails();
+    CallDetails(scene(), PositionIndexOf(mCalled));
   else
     CallDetails_AI();
   if (callback) callback();
 }
 
-void GameManager::CallDetails() {
-  SetInfoLine("You are calling " + NameAt(PositionIndexOf(mCalled)) + "'s bluff.");
-}
-
 void GameManager::CallDetails_AI() {
   SetInfoLine(NameAt(PositionIndexOf(mCaller)) + " is calling " +
               NameAt(PositionIndexOf(mCalled)) + "'s bluff.");
-}
-
-void GameManager::ShowVerdictBadges(bool callerWasRight) {
-  for (auto* badge : {mCallerBustedBadge, mCallerWonBadge, mBlufferBustedBadge, mBlufferWonBadge})
-    HideWindow(badge);
-  auto pop = [](engine::GameObject* badge) {
-    if (!badge) return;
-    badge->SetActive(true);
-    auto& t = badge->transform();
-    t.localScale = {0, 0, 1};
-    engine::TweenTo<engine::Vec3>([&t] { return t.localScale; },
-                                  [&t](engine::Vec3 s) { t.localScale = s; }, engine::Vec3{1, 1, 1},
-                                  kPanelTween)
-        .SetTarget(&t);
-  };
-  pop(callerWasRight ? mCallerWonBadge : mCallerBustedBadge);
-  pop(callerWasRight ? mBlufferBustedBadge : mBlufferWonBadge);
-}
-
-void GameManager::DisableSlots() {
-  for (OpenViewCard* slot : mCardsInOpenView)
-    if (slot && slot->mButton) slot->mButton->interactable = false;
 }
 
 void GameManager::OnOpenSlotTapped(int slot) {
@@ -156,7 +187,7 @@ void GameManager::ShowSelectID(int slot) {
       if (IsOnline()) network().SendOpenIndex(picked->mUID, mRoundCardCount, mCorrectBluff);
     }
   }
-  StartRoutine(RevealAll({}));
+  StartRoutine(RevealAll(*this, {}));
 }
 
 void GameManager::RemoteOpenIndex(int uid, int cardCount, bool callerWasRight,
@@ -169,29 +200,11 @@ void GameManager::RemoteOpenIndex(int uid, int cardCount, bool callerWasRight,
     if (slot->mUID == uid) slot->ShowBack(false);
     slot->gameObject()->SetActive(true);
   }
-  if (!StartRoutine(RevealAll(callback)) && callback) callback();
+  if (!StartRoutine(RevealAll(*this, callback)) && callback) callback();
 }
 
 void GameManager::ShowAllCardsInOpenView(JobQueueComplete callback) {
-  if (!StartRoutine(RevealAll(callback)) && callback) callback();
-}
-
-engine::Routine GameManager::RevealAll(JobQueueComplete callback) {
-  co_await engine::Wait(1.f);
-  for (OpenViewCard* slot : mCardsInOpenView)
-    if (slot) slot->ShowBack(false);
-  SetRoundLabel("");
-  HideAllMarkers();
-  ClearMarkerFlags();
-  if (callback) callback();
-}
-
-void GameManager::MoveCardsTo(const std::vector<Card*>& cards, engine::GameObject* container,
-                              bool faceUp) {
-  for (Card* card : cards) {
-    card->ClearSelection();
-    card->Reset(container, faceUp);
-  }
+  if (!StartRoutine(RevealAll(*this, callback)) && callback) callback();
 }
 
 void GameManager::OnOpen(bool callerWasRight, JobQueueComplete callback) {
@@ -202,35 +215,26 @@ void GameManager::OnOpen(bool callerWasRight, JobQueueComplete callback) {
     engine::CurrentTweenManager().KillTarget(&mOpenWindowDialog->transform());
     mOpenWindowDialog->transform().localPosition = kPanelHome;
   }
-  ShowCallers();
+  ShowCallers(scene(), PositionIndexOf(mCalled), PositionIndexOf(mCaller));
   if (mShuffleOpenCards.size() != static_cast<size_t>(mTable.lastLay.size()))
     mShuffleOpenCards = CardsOf(mTable.lastLay);  // a verdict without its window first
   mRoundCardCount = static_cast<int>(mShuffleOpenCards.size());
-  FillOpenView(false);
+  FillOpenView(scene(), mShuffleOpenCards, false);
   SetInfoLine(callerWasRight ? "Correct Call" : "Incorrect Call");
   if (!ResolveCall(callerWasRight)) {
     if (callback) callback();
     return;
   }
-  if (!CheckGameEndAfterCall()) StartRoutine(CloseOpenWindowRoutine(callerWasRight, {}));
+  if (!CheckGameEndAfterCall(*this)) StartRoutine(CloseOpenWindowRoutine(callerWasRight, {}));
   if (callback) callback();
-}
-
-int GameManager::CardForVerdict(bool callerWasRight) const {
-  // The card the caller turned over, or (a verdict from the network, which names no card) any
-  // card of the lay that gives the same verdict.
-  if (mTable.lastLay.contains(mPickedUid) && mTable.ShowsClaim(mPickedUid) != callerWasRight)
-    return mPickedUid;
-  for (rules::CardId uid : mTable.lastLay)
-    if (mTable.ShowsClaim(uid) != callerWasRight) return uid;
-  return -1;
 }
 
 bool GameManager::ResolveCall(bool callerWasRight) {
   const std::vector<Card*> pile = CardsOf(mTable.pile);
   const Turn caller = mCurrentTurn();
   rules::Events events;
-  if (!Play(rules::Move::Call(ToInt(caller), CardForVerdict(callerWasRight)), &events)) {
+  if (!Play(rules::Move::Call(ToInt(caller), CardForVerdict(mTable, mPickedUid, callerWasRight)),
+            &events)) {
     PutCardsWhereTheTableSays();
     return false;
   }
@@ -264,20 +268,9 @@ void GameManager::ShowEliminations() {
       if (auto* group = mPlayerCanvasGroup[static_cast<size_t>(index)]) group->alpha = 0.5f;
 }
 
-bool GameManager::CheckGameEndAfterCall() {
-  // The last seat with lives has won; a winner by an empty hand is found when its turn begins.
-  if (!mTable.Over() || mTable.wonByEmptyHand) return false;
-  const Turn winner = ToTurn(mTable.winner);
-  if (LocalSeatIs(winner))
-    ShowResultAfterDelay2("call", winner, GetMaxPlayers());
-  else
-    ShowResultAfterDelay("call", winner, GetMaxPlayers());
-  return true;
-}
-
 engine::Routine GameManager::CloseOpenWindowRoutine(bool /*callerWasRight*/,
                                                     JobQueueComplete callback) {
-  if (!IsOnline()) StartRoutine(RevealAll({}));
+  if (!IsOnline()) StartRoutine(RevealAll(*this, {}));
   co_await engine::Wait(1.f);
   SlideOut(mOpenWindowDialog ? mOpenWindowDialog : mOpenWindow, mOpenWindow);
   mCloseToTimeout = false;
@@ -297,15 +290,6 @@ void GameManager::CloseOpenWindow(bool callerWasRight, JobQueueComplete callback
   if (!StartRoutine(CloseOpenWindowRoutine(callerWasRight, callback)) && callback) callback();
 }
 
-void GameManager::RedrawLivesRow(int index) {
-  const std::array<engine::Image*, 3>* rows[] = {&mLocalLivesImage, &mRemoteLivesImage,
-                                                 &mRemoteLivesImage2, &mRemoteLivesImage3};
-  const int lives = LivesAt(index);
-  for (int icon = 0; icon < 3; ++icon)
-    if (engine::Image* image = (*rows[index])[static_cast<size_t>(icon)])
-      image->sprite = icon >= lives ? kLifeLostSprite : kLifeSprite;
-}
-
 void GameManager::ReflectLivesChanges(Turn seat, int lives) {
   const int index = PositionIndexOf(seat);
   if (index < 0 || index >= GetMaxPlayers()) return;
@@ -319,7 +303,8 @@ void GameManager::ReflectLivesChanges(Turn seat, int lives) {
 }
 
 void GameManager::ReflectLivesVisualChanges() {
-  for (int index = 0; index < GetMaxPlayers(); ++index) RedrawLivesRow(index);
+  for (int index = 0; index < GetMaxPlayers(); ++index)
+    RedrawLivesRow(scene(), index, LivesAt(index));
 }
 
 }  // namespace bluff

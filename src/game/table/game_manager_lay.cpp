@@ -2,12 +2,21 @@
 // the lay and claim as they arrive from the network, a computer's lay, and the claim markers.
 // A lay is held here until its rank is settled; only then is it a move of the table.
 #include <algorithm>
-#include <charconv>
 
 #include "engine/core/engine.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_panels.h"
 
 namespace bluff {
+namespace {
+
+// A laid card lies at one of the pile's angles, drawn with the engine's generator.
+void RandomAngle(Card* card, engine::Random& random) {
+  const int pick = random.Range(0, static_cast<int>(TableScene::kTiltAngles.size()));
+  card->transform().localRotationZ = TableScene::kTiltAngles[static_cast<size_t>(pick)];
+}
+
+}  // namespace
 
 void GameManager::OnBluff() {
   if (mCloseToTimeout) return;
@@ -69,7 +78,7 @@ void GameManager::OnRemoteBluff(const std::string& cards, bool claimed, Turn sea
                                 JobQueueComplete callback) {
   mGameState = claimed ? GameState::OnBluffCards_SelectedBluff : GameState::OnBluffCards;
   const std::string claim = mPendingLaySeat == seat ? mPendingClaim : std::string();
-  mPendingLay = ParseCardList(cards);
+  mPendingLay = mDeck ? mDeck->ParseCardList(cards) : std::vector<Card*>();
   mPendingLaySeat = seat;
   mPendingClaim = claim;
   if (callback) callback();
@@ -98,7 +107,7 @@ void GameManager::SettleLay(int rank, JobQueueComplete callback) {
   SetRoundLabel(mRoundBluffValue());
   for (Card* card : lay) {
     card->Reset(mCenterPile, false);
-    RandomAngle(card);
+    RandomAngle(card, engine().random());
     card->ShowBack(true);
     card->SetTint(Card::ColorWhite);
   }
@@ -126,36 +135,6 @@ void GameManager::HandleBluffCounts(bool /*isPass*/) {
   if (index < 0) return;
   if (PlayerBluff* marker = mPlayerBluffs[static_cast<size_t>(index)])
     marker->ShowBluff(mTable.lastLay.size(), mRoundBluffValue());
-}
-
-std::string GameManager::ConvertOpenCardsToString(const std::vector<Card*>& cards) {
-  std::string out;
-  for (const Card* card : cards) out += std::to_string(card->mUID) + ",";
-  return out;
-}
-
-std::vector<Card*> GameManager::ParseCardList(const std::string& cards) const {
-  std::vector<Card*> out;
-  if (!mDeck) return out;
-  size_t start = 0;
-  // Every piece is followed by a comma; whatever follows the last comma is not a card.
-  for (size_t comma = cards.find(','); comma != std::string::npos;
-       start = comma + 1, comma = cards.find(',', start)) {
-    const std::string_view piece(cards.data() + start, comma - start);
-    int uid = -1;
-    const auto [end, error] = std::from_chars(piece.data(), piece.data() + piece.size(), uid);
-    if (error != std::errc() || end != piece.data() + piece.size()) continue;
-    Card* card = mDeck->FindByUID(uid);
-    if (!card || std::find(out.begin(), out.end(), card) != out.end()) continue;
-    if (out.size() == static_cast<size_t>(kMaxLay)) break;  // a lay is at most six cards
-    out.push_back(card);
-  }
-  return out;
-}
-
-void GameManager::RandomAngle(Card* card) {
-  const int pick = engine().random().Range(0, static_cast<int>(kTiltAngles.size()));
-  card->transform().localRotationZ = kTiltAngles[static_cast<size_t>(pick)];
 }
 
 }  // namespace bluff

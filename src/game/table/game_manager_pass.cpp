@@ -4,6 +4,7 @@
 
 #include "engine/tween/tween.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_panels.h"
 
 namespace bluff {
 namespace {
@@ -13,14 +14,13 @@ constexpr engine::Vec3 kLeftSign{-336.2f, 98.9f, 0};
 constexpr engine::Vec3 kTopSign{128.4f, 247.9f, 0};
 constexpr engine::Vec3 kRightSign{360.7f, 69.1f, 0};
 
-}  // namespace
-
-void GameManager::PlaySign(engine::GameObject* sign, Turn seat) {
+// The pass or timeout sign pops up by the seat's place and goes a second later.
+void PlaySign(const GameManager& game, engine::GameObject* sign, Turn seat) {
   if (!sign) return;
-  const int index = PositionIndexOf(seat);
+  const int index = game.PositionIndexOf(seat);
   engine::Vec3 at = kLocalSign;
-  if (index == 1) at = Is2PlayerMode() ? kTopSign : kLeftSign;
-  if (index == 2) at = Is3PlayerMode() ? kRightSign : kTopSign;
+  if (index == 1) at = game.Is2PlayerMode() ? kTopSign : kLeftSign;
+  if (index == 2) at = game.Is3PlayerMode() ? kRightSign : kTopSign;
   if (index == 3) at = kRightSign;
   auto& t = sign->transform();
   engine::CurrentTweenManager().KillTarget(&t);
@@ -36,6 +36,15 @@ void GameManager::PlaySign(engine::GameObject* sign, Turn seat) {
     if (auto* s = weak.get()) s->SetActive(false);
   }).SetTarget(&t);
 }
+
+void ShowRoundDiscarded(const TableScene& scene, const std::vector<Card*>& pile) {
+  // Everybody else passed: the pile goes out of play, face down on the deck.
+  for (Card* card : pile) card->Reset(scene.mDeck->gameObject(), false);
+  scene.SetInfoLine("");
+  scene.SetRoundLabel("");
+}
+
+}  // namespace
 
 void GameManager::HandlePasses(bool isTimeoutFlag) {
   handlePassCount = !isTimeoutFlag;
@@ -55,18 +64,11 @@ void GameManager::OnPass() {
     OnPlayerSelectedPass();
 }
 
-void GameManager::ShowRoundDiscarded(const std::vector<Card*>& pile) {
-  // Everybody else passed: the pile goes out of play, face down on the deck.
-  for (Card* card : pile) card->Reset(mDeck->gameObject(), false);
-  SetInfoLine("");
-  SetRoundLabel("");
-}
-
 void GameManager::OnPlayerSelectedPass(JobQueueComplete callback) {
   const Turn passer = mCurrentTurn();
   mGameState = GameState::OnPass;
   mPassedTurn = passer;
-  PlaySign(mPassObject, passer);
+  PlaySign(*this, mPassObject, passer);
   ClearSelection();
   if (Is2PlayerMode()) {
     SetInfoLine("");
@@ -79,7 +81,7 @@ void GameManager::OnPlayerSelectedPass(JobQueueComplete callback) {
   rules::Events events;
   if (Play(rules::Move::Pass(ToInt(passer)), &events)) {
     mLastPlayedTurn = passer;
-    if (events.find(rules::EventKind::RoundDiscarded)) ShowRoundDiscarded(pile);
+    if (events.find(rules::EventKind::RoundDiscarded)) ShowRoundDiscarded(scene(), pile);
     OnTurnEnd();
   }
   if (callback) callback();
@@ -88,7 +90,7 @@ void GameManager::OnPlayerSelectedPass(JobQueueComplete callback) {
 void GameManager::EndRoundForPlayer(Turn seat, JobQueueComplete callback) {
   ClearMarkerFlags();
   mCloseToTimeout = false;
-  PlaySign(mTimeoutObject, seat);
+  PlaySign(*this, mTimeoutObject, seat);
   mTimeoutTurn = seat;
   HandlePasses(true);
   for (Card* card : mCardsForRound) card->ClearSelection();
@@ -108,7 +110,7 @@ void GameManager::EndRoundForPlayer(Turn seat, JobQueueComplete callback) {
   if (Play(rules::Move::TimeOut(ToInt(timedOut)), &events)) {
     mLastPlayedTurn = timedOut;
     if (events.find(rules::EventKind::RoundDiscarded)) {
-      ShowRoundDiscarded(pile);
+      ShowRoundDiscarded(scene(), pile);
       for (PlayerBluff* marker : mPlayerBluffs)
         if (marker) marker->Hide();
       for (PlayerBluff* marker : mPlayerPasses)

@@ -3,6 +3,7 @@
 #include "game/account/player_profile.h"
 #include "game/table/game_manager.h"
 #include "game/table/stats_keys.h"
+#include "game/table/table_panels.h"
 
 namespace bluff {
 namespace {
@@ -12,46 +13,40 @@ void AddToCounter(std::string_view key) {
     engine::PlayerPrefs::SetInt(key, engine::PlayerPrefs::GetInt(key) + 1);
 }
 
-}  // namespace
-
-int GameManager::GetTableCoins() const {
-  int pot = mTableChipsBet;
-  for (int index = 1; index < GetMaxPlayers(); ++index)
-    pot += mProfileBetCoins[static_cast<size_t>(index)];
-  return pot;
-}
-
-void GameManager::OnLocalWin() {
+// The stored counters of the local player's matches.
+void OnLocalWin() {
   AddToCounter(kGamesPlayedKey);
   AddToCounter(kGamesWonKey);
 }
 
-void GameManager::OnLocalLoss() {
+void OnLocalLoss() {
   AddToCounter(kGamesPlayedKey);
   AddToCounter(kGamesLostKey);
 }
 
-std::string GameManager::PictureAt(int index) const {
-  if (index < 0 || index > 3) return {};
-  const engine::Image* image = mProfileSprites[static_cast<size_t>(index)];
-  return image ? image->sprite : std::string();
-}
-
-std::string GameManager::NameAt(int index) const {
-  if (index < 0 || index > 3) return {};
-  const engine::Text* label = mProfileNames[static_cast<size_t>(index)];
-  return label ? label->text : std::string();
-}
-
-void GameManager::FillRow(int index, bool winner, int pot) {
-  ResultHandler* row = mResultRows[static_cast<size_t>(index)];
+// The result row of a position: its avatar, name and stake, and the pot for the winner.
+void FillRow(const GameManager& game, int index, bool winner, int pot) {
+  const TableScene& scene = game.scene();
+  ResultHandler* row = scene.mResultRows[static_cast<size_t>(index)];
   if (!row) return;
-  const int stake = index == 0 ? mTableChipsBet : mProfileBetCoins[static_cast<size_t>(index)];
+  const int stake = game.StakeAt(index);
   if (winner)
-    row->SetWinner(PictureAt(index), NameAt(index), stake, pot, index == 0);
+    row->SetWinner(scene.PictureAt(index), scene.NameAt(index), stake, pot, index == 0);
   else
-    row->SetLoser(PictureAt(index), NameAt(index), stake, index == 0);
+    row->SetLoser(scene.PictureAt(index), scene.NameAt(index), stake, index == 0);
 }
+
+engine::Routine DeclareAfterDelay(GameManager& game, Turn seat, bool local,
+                                  JobQueueComplete callback) {
+  co_await engine::Wait(kWinnerDelay);
+  if (local)
+    game.DeclareLocalPlayerAsWinner("after delay", seat, game.GetMaxPlayers());
+  else
+    game.DeclareRemotePlayerAsWinner("after delay", seat, game.GetMaxPlayers());
+  if (callback) callback();
+}
+
+}  // namespace
 
 void GameManager::DeclareLocalPlayerAsWinner(const std::string& /*text*/, Turn /*seat*/,
                                              int seatCount) {
@@ -64,9 +59,9 @@ void GameManager::DeclareLocalPlayerAsWinner(const std::string& /*text*/, Turn /
   Coins += pot;
   mHost->AddToWallet(pot);
   if (engine::PlayerPrefs::store()) PlayerProfile::SetCoins(Coins);
-  FillRow(0, true, pot);
+  FillRow(*this, 0, true, pot);
   OnLocalWin();
-  for (int index = 1; index < seatCount && index < 4; ++index) FillRow(index, false, pot);
+  for (int index = 1; index < seatCount && index < 4; ++index) FillRow(*this, index, false, pot);
   mWinnerTurn = mTurn;
   mIsInMatch = false;
   onResultDeclared.Invoke(mTurn);
@@ -85,34 +80,25 @@ void GameManager::DeclareRemotePlayerAsWinner(const std::string& text, Turn seat
     if (auto* row = mResultRows[static_cast<size_t>(index)])
       row->gameObject()->SetActive(index < seatCount);
   const int pot = GetTableCoins();
-  FillRow(0, false, pot);
+  FillRow(*this, 0, false, pot);
   OnLocalLoss();
   const int winnerIndex = PositionIndexOf(seat);
   for (int index = 1; index < seatCount && index < 4; ++index)
-    FillRow(index, index == winnerIndex, pot);
+    FillRow(*this, index, index == winnerIndex, pot);
   mWinnerTurn = seat;
   mIsInMatch = false;
   onResultDeclared.Invoke(seat);
   ShowResult();
 }
 
-engine::Routine GameManager::DeclareAfterDelay(Turn seat, bool local, JobQueueComplete callback) {
-  co_await engine::Wait(kWinnerDelay);
-  if (local)
-    DeclareLocalPlayerAsWinner("after delay", seat, GetMaxPlayers());
-  else
-    DeclareRemotePlayerAsWinner("after delay", seat, GetMaxPlayers());
-  if (callback) callback();
-}
-
 void GameManager::ShowResultAfterDelay(const std::string& /*text*/, Turn seat, int /*seatCount*/,
                                        JobQueueComplete callback) {
-  if (!StartRoutine(DeclareAfterDelay(seat, false, callback)) && callback) callback();
+  if (!StartRoutine(DeclareAfterDelay(*this, seat, false, callback)) && callback) callback();
 }
 
 void GameManager::ShowResultAfterDelay2(const std::string& /*text*/, Turn seat, int /*seatCount*/,
                                         JobQueueComplete callback) {
-  if (!StartRoutine(DeclareAfterDelay(seat, true, callback)) && callback) callback();
+  if (!StartRoutine(DeclareAfterDelay(*this, seat, true, callback)) && callback) callback();
 }
 
 void GameManager::DeclareGameWinner(Turn seat) {

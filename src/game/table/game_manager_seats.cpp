@@ -1,23 +1,11 @@
-// Seats and screen positions: position k (index k-1) shows seat (local seat + k - 1) mod N, and
-// each position has its hand container, lives, flags and widgets. Also the sorting of the local
-// hand and the hand-count labels.
+// Each screen position's hand container and what the table says of its seat (lives, out, passed);
+// the positions themselves are TableSeats'. Also the sorting of the local hand and the hand-count
+// labels.
 #include <algorithm>
 
 #include "game/table/game_manager.h"
 
 namespace bluff {
-
-int GameManager::PositionIndexOf(Turn seat) const {
-  const int n = GetMaxPlayers();
-  if (seat == Turn::Other) return -1;
-  return ((ToInt(seat) - ToInt(mTurn)) % n + n) % n;
-}
-
-Turn GameManager::SeatAtPosition(int index) const {
-  const int n = GetMaxPlayers();
-  if (index < 0 || index >= n) return Turn::Other;
-  return ToTurn((ToInt(mTurn) + index) % n);
-}
 
 engine::GameObject* GameManager::HandAtPosition(int index) const {
   if (index == 0) return mPlayer1Hand;
@@ -54,14 +42,6 @@ bool GameManager::OutOfLivesAt(int index) const {
 bool GameManager::PassedAt(int index) const {
   const Turn seat = SeatAtPosition(index);
   return seat != Turn::Other && mTable.passed[static_cast<size_t>(ToInt(seat))];
-}
-
-void GameManager::SetSubstitute(int index, bool on) {
-  if (index > 0 && index < 4) mSubstitutes[static_cast<size_t>(index)] = on;
-}
-
-bool GameManager::IsSubstituteAt(int index) const {
-  return index > 0 && index < GetMaxPlayers() && mSubstitutes[static_cast<size_t>(index)];
 }
 
 void GameManager::SortHand() {

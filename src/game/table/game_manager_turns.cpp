@@ -2,8 +2,18 @@
 // table's to say; this file shows it and hands the turn to the player, a computer or the network.
 #include "engine/core/engine.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_panels.h"
 
 namespace bluff {
+namespace {
+
+void ShowOnlyTurnIndicator(const TableScene& scene, int index) {
+  for (int i = 0; i < 4; ++i)
+    if (auto* indicator = scene.mTurnIndicators[static_cast<size_t>(i)])
+      indicator->SetActive(i == index);
+}
+
+}  // namespace
 
 void GameManager::StartGame(JobQueueComplete callback) {
   mResultDeclared = false;
@@ -55,11 +65,6 @@ void GameManager::BeginTurnOf(Turn seat) {
     OnRemotePlayerTurn();
 }
 
-void GameManager::ShowOnlyTurnIndicator(int index) {
-  for (int i = 0; i < 4; ++i)
-    if (auto* indicator = mTurnIndicators[static_cast<size_t>(i)]) indicator->SetActive(i == index);
-}
-
 void GameManager::OnLocalPlayerTurn() {
   mGameState = GameState::YetToPlay;
   if (mTable.Over()) {
@@ -79,7 +84,7 @@ void GameManager::OnLocalPlayerTurn() {
   if (mCallButton) mCallButton->SetActive(moves.call);
   if (mLayButton) mLayButton->SetActive(moves.lay);
   if (mPassButton) mPassButton->SetActive(moves.pass);
-  ShowOnlyTurnIndicator(0);
+  ShowOnlyTurnIndicator(scene(), 0);
 }
 
 void GameManager::OnRemotePlayerTurn() {
@@ -91,13 +96,13 @@ void GameManager::OnRemotePlayerTurn() {
   const bool wonOnEmptyHand = mTable.Over() && mTable.winner == ToInt(seat);
   if (Is2PlayerMode()) {
     if (wonOnEmptyHand) {
-      ShowOnlyTurnIndicator(1);
+      ShowOnlyTurnIndicator(scene(), 1);
       DeclareRemotePlayerAsWinner("opponent turn", seat, GetMaxPlayers());
       return;
     }
     mTimerIndex = 1;
   }
-  ShowOnlyTurnIndicator(GetIndexForTurnIndicator());
+  ShowOnlyTurnIndicator(scene(), GetIndexForTurnIndicator());
 
   if (IsOfflineAI()) {
     mAI->OnAITurn(*this);  // the computer finds the empty hand itself
@@ -153,7 +158,7 @@ void GameManager::RoundHandler(float dt) {
 void GameManager::DoCurrentTurnChanges() {
   if (LocalSeatIs(mCurrentTurn())) {
     ShowWindow(mLocalActionButtons);
-    ShowOnlyTurnIndicator(0);
+    ShowOnlyTurnIndicator(scene(), 0);
     mTimerIndex = 0;
     isLocalTurn = true;
     const rules::MoveSet moves = mTable.LegalMoves(ToInt(mTurn));
@@ -162,7 +167,7 @@ void GameManager::DoCurrentTurnChanges() {
     if (mPassButton) mPassButton->SetActive(moves.pass);
   } else {
     HideWindow(mLocalActionButtons);
-    ShowOnlyTurnIndicator(GetIndexForTurnIndicator());
+    ShowOnlyTurnIndicator(scene(), GetIndexForTurnIndicator());
   }
 }
 

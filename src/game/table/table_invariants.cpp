@@ -22,7 +22,7 @@ std::optional<std::string> TableInvariants::CheckCards() const {
   const rules::TableState& table = game_.table();
   if (table.phase == rules::Phase::Deal) return std::nullopt;
   if (auto broken = rules::CheckPosition(table)) return "the table: " + *broken;
-  const Deck* deck = game_.mDeck;
+  const Deck* deck = game_.scene().mDeck;
   if (!deck || deck->mCards.size() != static_cast<size_t>(kPackSize))
     return std::string("the pack is not the table's 48 cards");
   // The deal is a timed sequence: the cards fly out of the deck until the match goes live.
@@ -45,7 +45,7 @@ std::optional<std::string> TableInvariants::CheckCards() const {
     if (auto broken = lieIn(table.hands[static_cast<size_t>(seat)],
                             game_.GetCardParent(ToTurn(seat)), "seat " + std::to_string(seat)))
       return broken;
-  if (auto broken = lieIn(table.pile, game_.mCenterPile, "the pile")) return broken;
+  if (auto broken = lieIn(table.pile, game_.scene().mCenterPile, "the pile")) return broken;
   if (auto broken = lieIn(table.stock, deck->gameObject(), "the deck")) return broken;
   if (auto broken = lieIn(table.discard, deck->gameObject(), "the deck")) return broken;
   return std::nullopt;
@@ -69,7 +69,7 @@ std::optional<std::string> TableInvariants::CheckLives() {
 }
 
 std::optional<std::string> TableInvariants::CheckComputerLay() {
-  const AIManager* ai = game_.mAIManager;
+  const AIManager* ai = game_.scene().mAIManager;
   if (!ai) return std::nullopt;
   const auto& moves = ai->moves();
   const long long total = moves.lays + moves.calls + moves.passes;
@@ -97,7 +97,8 @@ std::optional<std::string> TableInvariants::Check(double now) {
   if (auto broken = CheckCards()) return broken;
   if (auto broken = CheckLives()) return broken;
   if (auto broken = CheckComputerLay()) return broken;
-  if (game_.P1OutOfLives() && game_.mLocalActionButtons && game_.mLocalActionButtons->activeSelf())
+  const TableScene& scene = game_.scene();
+  if (game_.P1OutOfLives() && scene.mLocalActionButtons && scene.mLocalActionButtons->activeSelf())
     return std::string("the player's buttons are up while out of lives");
   if (!game_.IsResultDeclared() && game_.mGameState == GameState::YetToPlay && game_.mIsInMatch) {
     const int index = game_.PositionIndexOf(game_.mCurrentTurn());
@@ -119,8 +120,8 @@ std::optional<std::string> TableInvariants::Check(double now) {
                                 static_cast<int>(game_.mGameState),
                                 table.pile.size(),
                                 lives,
-                                static_cast<int>(game_.mPlayer1Hand->childCount()),
-                                game_.mOpenWindow && game_.mOpenWindow->activeSelf(),
+                                static_cast<int>(scene.mPlayer1Hand->childCount()),
+                                scene.mOpenWindow && scene.mOpenWindow->activeSelf(),
                                 game_.IsResultDeclared()};
   if (now_signature != last_ || game_.IsResultDeclared()) {
     last_ = now_signature;

@@ -13,4 +13,19 @@ void ITableHost::TakeFromWallet(int coins) {
   if (engine::PlayerPrefs::store()) PlayerProfile::SubtractCoins(coins);
 }
 
+ITableNetwork& NoTableNetwork() {
+  static ITableNetwork none;
+  return none;
+}
+
+ITableAI& NoTableAI() {
+  static ITableAI none;
+  return none;
+}
+
+ITableHost& DefaultTableHost() {
+  static ITableHost plain;
+  return plain;
+}
+
 }  // namespace bluff

@@ -63,4 +63,10 @@ class ITableHost {
   virtual void SetPaused(bool /*paused*/) {}
 };
 
+// What a table has until others are set: no network, no computer player, and the plain host
+// (the profile's wallet). Stateless, so one of each serves every table.
+ITableNetwork& NoTableNetwork();
+ITableAI& NoTableAI();
+ITableHost& DefaultTableHost();
+
 }  // namespace bluff

@@ -1,8 +1,10 @@
 #pragma once
 // The game scene's objects that the table controller drives: hands, pile, buttons, markers,
-// windows and set-up panels. The scene builder makes them and fills these references in; the
-// table reads them for as long as the scene lives.
+// windows, the call window and the result screen. The scene builder makes them, fills a
+// TableScene in and hands it to the table, which reads it for as long as the scene lives. The few
+// things done to these objects that need nothing of the match are here too.
 #include <array>
+#include <string>
 
 #include "engine/core/game_object.h"
 #include "game/table/ai_manager.h"
@@ -15,6 +17,11 @@
 namespace bluff {
 
 struct TableScene {
+  static constexpr const char* kLifeSprite = "UI/life_heart_full";
+  static constexpr const char* kLifeLostSprite = "UI/life_heart_empty";
+  // The angles a laid card may lie at on the pile.
+  static constexpr std::array<float, 5> kTiltAngles = {15, -15, 7, -7, 0};
+
   Deck* mDeck = nullptr;
   engine::GameObject* mPlayer1Hand = nullptr;  // local, bottom
   engine::GameObject* mPlayer2Hand = nullptr;  // left
@@ -39,7 +46,6 @@ struct TableScene {
   std::array<engine::Image*, 3> mRemoteLivesImage3{};
   std::array<engine::Image*, 4> mProfileSprites{};
   std::array<engine::Text*, 4> mProfileNames{};
-  std::array<int, 4> mProfileBetCoins{};
   std::array<engine::Text*, 4> mHandCountLabels{};
   engine::Text* mRoundLabel = nullptr;
 
@@ -65,26 +71,21 @@ struct TableScene {
   engine::GameObject* mWaitingForNextGame = nullptr;
   engine::GameObject* mResultScreen = nullptr;
   engine::GameObject* mRematchWaitScreen = nullptr;
-  engine::GameObject* mBackButton = nullptr;
-  // the set-up panels
-  engine::GameObject* mTableSelection = nullptr;        // the table (stake) choice
-  engine::GameObject* mSelectNoOfPlayers = nullptr;     // online seat count
-  engine::GameObject* mSelectNoOfPlayers_AI = nullptr;  // offline seat count
-  std::array<engine::Image*, 3> mSeatTicks{};           // online seat buttons' ticks, 2 to 4 seats
-  std::array<engine::Image*, 3> mSeatTicks_AI{};        // offline ones
-  engine::GameObject* mNotEnoughCoinsWindow = nullptr;
-  engine::GameObject* mNotEnoughCoinsDialog = nullptr;
-  engine::GameObject* mRewardCoinsWindow = nullptr;
-  engine::GameObject* mLuckyDrawWindow = nullptr;
-  engine::GameObject* mProfileWindow = nullptr;
-  engine::GameObject* mNoInternetScreen = nullptr;
-  engine::Button* mFreeCoinsButton = nullptr;
-  engine::Text* mBetLabel = nullptr;
-  std::array<engine::Text*, 3> mCoinLabels{};  // title, game and table panels; [0] the main one
-  std::array<engine::GameObject*, 4> mSeatObjects{};  // avatar, name and lives row per position
+  engine::GameObject* mBackButton = nullptr;  // the HUD's, when there is one
   std::array<ResultHandler*, 4> mResultRows{};
   StatsHandler* mStatsHandler = nullptr;
   AIManager* mAIManager = nullptr;
+
+  // What is done to the objects alone. The references never change, so these are const; the
+  // objects they reach do.
+  void HideTableUI() const;  // every window, marker and sign hidden: the scene's start state
+  void HideAllMarkers() const;
+  void SetRoundLabel(const std::string& text) const;
+  void SetInfoLine(const std::string& text) const;    // the call window's line
+  void ShowVerdictBadges(bool callerWasRight) const;  // each side's badge pops up
+  void DisableSlots() const;                          // the call window's slots take no taps
+  std::string PictureAt(int index) const;             // a position's avatar sprite
+  std::string NameAt(int index) const;                // a position's shown name
 };
 
 }  // namespace bluff

@@ -8,7 +8,7 @@ namespace bluff::testing {
 
 class ComputerTable : public TableTest {
  protected:
-  ComputerTable() { game->SetAI(game->mAIManager); }
+  ComputerTable() { game->SetAI(game->scene().mAIManager); }
 
   // A table dealt with the engine seeded, so that each seed is one replayable case.
   void StartSeeded(int seats, uint64_t seed, int stake = 100) {
@@ -16,7 +16,7 @@ class ComputerTable : public TableTest {
       engine::GameObject::Destroy(game->gameObject());
       Frame();
       game = BuildGameTable();
-      game->SetAI(game->mAIManager);
+      game->SetAI(game->scene().mAIManager);
       Frame();
     }
     started_ = true;
@@ -30,7 +30,7 @@ class ComputerTable : public TableTest {
       if (game->GetCardParent(ToTurn(seat)) == hand) return KeepCards(ToTurn(seat), keep);
     ADD_FAILURE() << "no seat holds that hand";
   }
-  const AIManager::Moves& ComputerMoves() const { return game->mAIManager->moves(); }
+  const AIManager::Moves& ComputerMoves() const { return game->scene().mAIManager->moves(); }
   bool CallWindowUp() const { return game->mGameState == GameState::OnOpen; }
 
  private:

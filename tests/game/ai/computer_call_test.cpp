@@ -11,7 +11,7 @@ class ComputerCall : public ComputerTable {
  protected:
   // The player lays its one remaining card, truthfully or not, so the computer must call it.
   Card* LayLastCard(bool truthful) {
-    KeepCards(game->mPlayer1Hand, 1);
+    KeepCards(game->scene().mPlayer1Hand, 1);
     Card* card = LocalHand()[0];
     const std::string rank = truthful ? card->mValue : (card->mValue == "K" ? "Q" : "K");
     LocalLay(1, rank);
@@ -25,18 +25,18 @@ TEST_F(ComputerCall, CaughtBluffCostsThePlayerALifeAndThePile) {
   Advance(3.0);  // the computer calls
   ASSERT_TRUE(CallWindowUp());
   Advance(1.0);  // and turns its slot
-  EXPECT_EQ(game->mBluffInfoLabel->text, "Correct Call");
-  EXPECT_TRUE(Shown(game->mCallerWonBadge));
-  EXPECT_TRUE(Shown(game->mBlufferBustedBadge));
+  EXPECT_EQ(game->scene().mBluffInfoLabel->text, "Correct Call");
+  EXPECT_TRUE(Shown(game->scene().mCallerWonBadge));
+  EXPECT_TRUE(Shown(game->scene().mBlufferBustedBadge));
   EXPECT_EQ(game->mLocalLives(), 2);
   EXPECT_EQ(game->mRemoteLives(), 3);
   EXPECT_EQ(LocalHand().size(), 1u);  // the pile came back
-  EXPECT_FALSE(game->mCardsInOpenView[0]->IsFaceDown());
-  EXPECT_FALSE(game->mCardsInOpenView[0]->mButton->interactable);
+  EXPECT_FALSE(game->scene().mCardsInOpenView[0]->IsFaceDown());
+  EXPECT_FALSE(game->scene().mCardsInOpenView[0]->mButton->interactable);
   EXPECT_TRUE(game->mCenterCards().empty());
   EXPECT_FALSE(game->mClaimedThisRound());
   Advance(3.5);  // the game-end check, the reveal and the slide out
-  EXPECT_FALSE(Shown(game->mOpenWindow));
+  EXPECT_FALSE(Shown(game->scene().mOpenWindow));
   EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);  // the right caller begins the next round
   EXPECT_FALSE(game->IsResultDeclared());
 }
@@ -44,13 +44,13 @@ TEST_F(ComputerCall, CaughtBluffCostsThePlayerALifeAndThePile) {
 TEST_F(ComputerCall, WrongCallOnTheLastCardLetsThePlayerWin) {
   StartSeeded(2, 12);
   game->SetCoins(900);
-  const size_t computerHand = game->mPlayer3Hand->childCount();
+  const size_t computerHand = game->scene().mPlayer3Hand->childCount();
   LayLastCard(true);
   Advance(4.0);
-  EXPECT_EQ(game->mBluffInfoLabel->text, "Incorrect Call");
-  EXPECT_TRUE(Shown(game->mCallerBustedBadge));
+  EXPECT_EQ(game->scene().mBluffInfoLabel->text, "Incorrect Call");
+  EXPECT_TRUE(Shown(game->scene().mCallerBustedBadge));
   EXPECT_EQ(game->mRemoteLives(), 2);
-  EXPECT_EQ(game->mPlayer3Hand->childCount(), computerHand + 1);
+  EXPECT_EQ(game->scene().mPlayer3Hand->childCount(), computerHand + 1);
   Advance(3);
   ASSERT_TRUE(game->IsResultDeclared());
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn1);
@@ -67,7 +67,7 @@ TEST_F(ComputerCall, LosingTheLastLifeEndsTheGameOneSecondAfterThePick) {
   Advance(1.0);
   ASSERT_TRUE(game->IsResultDeclared());
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn2);
-  EXPECT_TRUE(Shown(game->mResultScreen));
+  EXPECT_TRUE(Shown(game->scene().mResultScreen));
 }
 
 TEST_F(ComputerCall, ThePlayerOutWithOneOtherOutLeavesTheThirdSeatTheWinner) {
@@ -77,7 +77,7 @@ TEST_F(ComputerCall, ThePlayerOutWithOneOtherOutLeavesTheThirdSeatTheWinner) {
   LayLastCard(false);
   Advance(4.0);
   EXPECT_TRUE(game->P1OutOfLives());
-  EXPECT_TRUE(Shown(game->mWaitingForNextGame));
+  EXPECT_TRUE(Shown(game->scene().mWaitingForNextGame));
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn2);
   Advance(1.0);
   ASSERT_TRUE(game->IsResultDeclared());
@@ -106,13 +106,13 @@ TEST_F(ComputerCall, ACallOnThreeCardsPicksEachSlotEvenly) {
     Advance(3.0);
     if (!CallWindowUp()) continue;
     ++calls;
-    const int slot = game->mAIManager->mIndex;
+    const int slot = game->scene().mAIManager->mIndex;
     ASSERT_GE(slot, 0);
     ASSERT_LT(slot, 3);
     ++picks[static_cast<size_t>(slot)];
     Advance(1.0);  // the picked slot alone is face up
     for (int k = 0; k < 3; ++k)
-      EXPECT_EQ(game->mCardsInOpenView[static_cast<size_t>(k)]->IsFaceDown(), k != slot);
+      EXPECT_EQ(game->scene().mCardsInOpenView[static_cast<size_t>(k)]->IsFaceDown(), k != slot);
     if (HasFailure()) return;
   }
   ASSERT_GE(calls, 90);

@@ -8,7 +8,6 @@
 
 #include "engine/core/engine.h"
 #include "game/table/computer_names.h"
-#include "game/table/game_manager.h"
 
 namespace bluff {
 namespace {
@@ -44,18 +43,17 @@ TEST_P(Names, ListsHoldTheirEntriesAndDrawsComeFromThem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, Names,
-                         ::testing::Values(NameList{&FirstGirlsNames, &GameManager::GetGirlsName,
-                                                    147, 146, "Susan", "Samaira", "Emily"},
-                                           NameList{&BoysNames, &GameManager::GetBoysName, 150, 147,
-                                                    "Liam", "Bhavish", "Jabir"},
-                                           NameList{&SecondGirlsNames, &GameManager::GetGirlsName1,
-                                                    142, 141, "Zoey", "Samaira", "Emily"}));
+                         ::testing::Values(NameList{&FirstGirlsNames, &GetGirlsName, 147, 146,
+                                                    "Susan", "Samaira", "Emily"},
+                                           NameList{&BoysNames, &GetBoysName, 150, 147, "Liam",
+                                                    "Bhavish", "Jabir"},
+                                           NameList{&SecondGirlsNames, &GetGirlsName1, 142, 141,
+                                                    "Zoey", "Samaira", "Emily"}));
 
 TEST(Names, SeatsDrawIndependentlySoTwoMayShareAName) {
   engine::Engine engine(7);
   int same = 0;
-  for (int i = 0; i < 3000; ++i)
-    same += GameManager::GetGirlsName() == GameManager::GetGirlsName1();
+  for (int i = 0; i < 3000; ++i) same += GetGirlsName() == GetGirlsName1();
   EXPECT_GT(same, 0);
   EXPECT_LT(same, 100);
 }

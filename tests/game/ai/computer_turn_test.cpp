@@ -45,14 +45,14 @@ TEST_P(LastCard, NextComputerSeatCallsTheLastCard) {
   for (uint64_t seed = 1; seed <= 30; ++seed) {
     SCOPED_TRACE(seed);
     StartSeeded(seats, seed);
-    KeepCards(game->mPlayer1Hand, 1);
+    KeepCards(game->scene().mPlayer1Hand, 1);
     LocalLay(1);
     ASSERT_EQ(game->mCurrentTurn(), Turn::Turn2);
     Advance(3.0);
     EXPECT_TRUE(CallWindowUp());
     EXPECT_EQ(ComputerMoves().calls, 1);
     EXPECT_EQ(ComputerMoves().lays + ComputerMoves().passes, 0);
-    EXPECT_EQ(game->mBluffInfoLabel->text, "P2 is calling P1's bluff.");
+    EXPECT_EQ(game->scene().mBluffInfoLabel->text, "P2 is calling P1's bluff.");
     if (HasFailure()) return;
   }
 }
@@ -65,7 +65,7 @@ TEST_F(ComputerTurn, AnEmptyComputerHandForbidsLaying) {
     SCOPED_TRACE(seed);
     StartSeeded(4, seed);
     LocalLay(2);
-    KeepCards(game->mPlayer4Hand, 0);  // position 4 has laid everything
+    KeepCards(game->scene().mPlayer4Hand, 0);  // position 4 has laid everything
     Advance(3.0);
     EXPECT_EQ(ComputerMoves().lays, 0);
     calls += static_cast<int>(ComputerMoves().calls);
@@ -83,7 +83,7 @@ TEST_F(ComputerTurn, LaysOneToThreeCardsAndARepeatedDrawLaysFewer) {
   int lays = 0, singles = 0;
   for (uint64_t seed = 1; seed <= 240; ++seed) {
     StartSeeded(2, seed);
-    KeepCards(game->mPlayer3Hand, 2);
+    KeepCards(game->scene().mPlayer3Hand, 2);
     LocalLay(1);
     const size_t pileBefore = game->mCenterCards().size();
     Advance(3.0);
@@ -93,7 +93,7 @@ TEST_F(ComputerTurn, LaysOneToThreeCardsAndARepeatedDrawLaysFewer) {
     ASSERT_GE(laid, 1u);
     ASSERT_LE(laid, 2u);
     EXPECT_EQ(game->mOpenCards().size(), laid);
-    EXPECT_EQ(game->mPlayer3Hand->childCount(), 2 - laid);
+    EXPECT_EQ(game->scene().mPlayer3Hand->childCount(), 2 - laid);
     singles += laid == 1 ? 1 : 0;
   }
   ASSERT_GT(lays, 60);
@@ -115,7 +115,7 @@ TEST_F(ComputerTurn, AComputerOpeningARoundClaimsARankItLaid) {
     EXPECT_LE(game->mOpenCards().size(), 3u);
     EXPECT_TRUE(std::any_of(game->mOpenCards().begin(), game->mOpenCards().end(),
                             [&](Card* card) { return card->mValue == game->mRoundBluffValue(); }));
-    EXPECT_EQ(game->mRoundLabel->text, game->mRoundBluffValue());
+    EXPECT_EQ(game->scene().mRoundLabel->text, game->mRoundBluffValue());
     EXPECT_EQ(game->mCurrentTurn(), Turn::Turn3);
     if (HasFailure()) return;
   }
@@ -127,15 +127,14 @@ TEST_F(ComputerTurn, ATakenOverLayWaitingForItsRankIsSettledWithALaidRank) {
   LocalLay(1);
   // Position 2's lay arrived but its rank never did; the computer takes the seat over.
   ClearRound();
-  auto hand = CardsIn(game->mPlayer2Hand);
-  game->OnRemoteBluff(GameManager::ConvertOpenCardsToString({hand[0], hand[1]}), false,
-                      Turn::Turn2);
+  auto hand = CardsIn(game->scene().mPlayer2Hand);
+  game->OnRemoteBluff(ConvertOpenCardsToString({hand[0], hand[1]}), false, Turn::Turn2);
   game->ContinueAITurn();
   EXPECT_TRUE(game->mRoundBluffValue() == hand[0]->mValue ||
               game->mRoundBluffValue() == hand[1]->mValue);
   EXPECT_EQ(game->mCurrentTurn(), Turn::Turn3);
   Advance(1.1);
-  EXPECT_EQ(CardsIn(game->mCenterPile).size(), 2u);
+  EXPECT_EQ(CardsIn(game->scene().mCenterPile).size(), 2u);
 }
 
 TEST_F(ComputerTurn, ComputerTurnsStopWhenTheMatchEnds) {

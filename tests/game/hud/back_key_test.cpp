@@ -103,37 +103,37 @@ class BackKeyOnTableChoiceTest : public HudTest {
 };
 
 TEST_F(BackKeyOnTableChoiceTest, BackAndCoinsButtonsComeWithTheMatch) {
-  ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
+  ASSERT_TRUE(RunUntil([&] { return setup->screenID() == ScreenID::TableSettings; }, 3));
   Advance(1);
   EXPECT_FALSE(Shown("GameplayScreen/BackButton"));
   EXPECT_FALSE(Shown("GameplayScreen/CoinsButton"));
-  game->OnTableSelected(50);
+  setup->OnTableSelected(50);
   Advance(1);
   EXPECT_TRUE(Shown("GameplayScreen/BackButton"));
   EXPECT_TRUE(Shown("GameplayScreen/CoinsButton"));
 }
 
 TEST_F(BackKeyOnTableChoiceTest, LeavesTheTableChoiceForTheFirstScene) {
-  ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
+  ASSERT_TRUE(RunUntil([&] { return setup->screenID() == ScreenID::TableSettings; }, 3));
   Advance(1);
-  EXPECT_FALSE(GameManager::isGameScreen);
+  EXPECT_FALSE(TableSetup::isGameScreen);
   Back();
   Frame();
-  EXPECT_TRUE(Loaded(GameManager::firstSceneName.c_str()));
+  EXPECT_TRUE(Loaded(TableSetup::firstSceneName.c_str()));
 }
 
 TEST_F(BackKeyOnTableChoiceTest, SlidesTheNotEnoughCoinsWindowOutFirst) {
-  ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
+  ASSERT_TRUE(RunUntil([&] { return setup->screenID() == ScreenID::TableSettings; }, 3));
   Advance(1);
-  game->OnTableSelected(game->GetCoins() + 1);
+  setup->OnTableSelected(game->GetCoins() + 1);
   Advance(1);
-  ASSERT_NE(game->mNotEnoughCoinsWindow, nullptr);
-  ASSERT_TRUE(game->mNotEnoughCoinsWindow->activeInHierarchy());
+  ASSERT_NE(setup->panels().mNotEnoughCoinsWindow, nullptr);
+  ASSERT_TRUE(setup->panels().mNotEnoughCoinsWindow->activeInHierarchy());
   Back();
   Advance(1.5);
-  EXPECT_FALSE(game->mNotEnoughCoinsWindow->activeInHierarchy());
-  EXPECT_FALSE(Loaded(GameManager::firstSceneName.c_str()));
-  EXPECT_EQ(game->mScreenID, ScreenID::TableSettings);
+  EXPECT_FALSE(setup->panels().mNotEnoughCoinsWindow->activeInHierarchy());
+  EXPECT_FALSE(Loaded(TableSetup::firstSceneName.c_str()));
+  EXPECT_EQ(setup->screenID(), ScreenID::TableSettings);
 }
 
 // The table choice's two ways out, the back key and the panel's close button, must do the same:
@@ -149,7 +149,7 @@ class TableChoiceWayOutTest : public BackKeyOnTableChoiceTest,
   // Taps the close button at its centre, as a player would; false when something else is on top
   // there.
   bool TapCloseButton() {
-    engine::GameObject* close = game->mTableSelection->FindChild("Dialog/CloseButton");
+    engine::GameObject* close = setup->panels().mTableSelection->FindChild("Dialog/CloseButton");
     if (!close || !close->activeInHierarchy()) return false;
     const engine::Vec2 point = close->transform().WorldRect().Center();
     engine::GameObject* hit = events().Raycast(point);
@@ -160,9 +160,9 @@ class TableChoiceWayOutTest : public BackKeyOnTableChoiceTest,
 };
 
 TEST_P(TableChoiceWayOutTest, TakesTheWholePanelAwayAndGoesOnToTheFirstScene) {
-  ASSERT_TRUE(RunUntil([&] { return game->mScreenID == ScreenID::TableSettings; }, 3));
+  ASSERT_TRUE(RunUntil([&] { return setup->screenID() == ScreenID::TableSettings; }, 3));
   Advance(1);  // the panel has slid in
-  const engine::WeakRef<engine::GameObject> panel(game->mTableSelection);
+  const engine::WeakRef<engine::GameObject> panel(setup->panels().mTableSelection);
   ASSERT_TRUE(panel && panel->activeInHierarchy());
   if (GetParam() == WayOut::BackKey)
     Back();
@@ -170,7 +170,7 @@ TEST_P(TableChoiceWayOutTest, TakesTheWholePanelAwayAndGoesOnToTheFirstScene) {
     ASSERT_TRUE(TapCloseButton());
   EXPECT_FALSE(panel && panel->activeInHierarchy()) << "the panel goes, not only its seat row";
   Frame();
-  EXPECT_TRUE(Loaded(GameManager::firstSceneName.c_str()));
+  EXPECT_TRUE(Loaded(TableSetup::firstSceneName.c_str()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, TableChoiceWayOutTest,

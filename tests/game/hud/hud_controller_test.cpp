@@ -172,7 +172,7 @@ class MatchCountWithTableChoiceTest : public HudTest {
 TEST_F(MatchCountWithTableChoiceTest, NothingCountsUntilATableIsChosen) {
   Advance(5);
   EXPECT_EQ(PlayerProfile::gamesPlayed(), 0) << "sitting at the table choice is not a match";
-  game->OnTableSelected(50);
+  setup->OnTableSelected(50);
   Advance(0.5);
   EXPECT_EQ(PlayerProfile::gamesPlayed(), 1);
   Advance(5);

@@ -25,18 +25,19 @@ class HudTest : public testsupport::UiTest {
   explicit HudTest(int seats = 4, int stake = 100, bool chooseInScene = false)
       : prefs_("bluff_hud") {
     Game::ResetForNewRun();
-    GameManager::isGameScreen = false;
+    TableSetup::isGameScreen = false;
     Game::PlayWithBots = true;
     Game::NoOfPlayers = seats;
     Game::BetAmtForGame = stake;
     chooseTableInGameScene = chooseInScene;
     engine().RegisterScene(std::string(Game::IntroScene),
                            [] { engine::GameObject::Create("IntroStandIn"); });
-    engine().RegisterScene(GameManager::firstSceneName,
+    engine().RegisterScene(TableSetup::firstSceneName,
                            [] { engine::GameObject::Create("BootStandIn"); });
     // As the boot scene does: first-launch preferences (sound on, the wallet's first coins).
     engine::GameObject::Create("PlayerPreference")->AddComponent<PlayerPreference>();
     game = BuildGameScene();
+    setup = game->GetComponent<TableSetup>();
     hud = BuildGameSceneHUD(game);
   }
   ~HudTest() override {
@@ -57,7 +58,7 @@ class HudTest : public testsupport::UiTest {
   }
   // Runs until the table's match has been dealt and the table is the current panel.
   void UntilMatchStarts() {
-    ASSERT_TRUE(RunUntil([] { return GameManager::isGameScreen; }, 5));
+    ASSERT_TRUE(RunUntil([] { return TableSetup::isGameScreen; }, 5));
     Advance(1);  // the pages settle
   }
   bool Shown(const std::string& hudPath) const {
@@ -67,6 +68,7 @@ class HudTest : public testsupport::UiTest {
   bool Loaded(const char* scene) const { return engine_ref().IsSceneLoaded(scene); }
 
   GameManager* game = nullptr;
+  TableSetup* setup = nullptr;  // the scene's way into a table, on the table's object
   GameSceneHUD hud;
 
  private:

@@ -50,10 +50,13 @@ class KeyboardPlayTest : public HudTest {
     UntilMatchStarts();
     FastForward(true, 0.1f);
     ASSERT_TRUE(RunUntil(
-        [&] { return game->isLocalTurn && game->mLocalActionButtons->activeInHierarchy(); }, 60));
+        [&] { return game->isLocalTurn && game->scene().mLocalActionButtons->activeInHierarchy(); },
+        60));
     FastForward(false);
   }
-  Card* HandCard(size_t i) const { return game->mPlayer1Hand->GetChild(i)->GetComponent<Card>(); }
+  Card* HandCard(size_t i) const {
+    return game->scene().mPlayer1Hand->GetChild(i)->GetComponent<Card>();
+  }
   // A tap where the object shows (a hand card only shows its left edge from under the next).
   void Tap(engine::GameObject* object) {
     const engine::Rect rect = object->transform().WorldRect();
@@ -64,17 +67,17 @@ class KeyboardPlayTest : public HudTest {
   // with another seat's lay to answer: lay, call and pass all shown.
   void UntilLocalTurnWithALayToAnswer() {
     UntilLocalTurn();
-    for (int turn = 0; turn < 10 && !game->mCallButton->activeInHierarchy(); ++turn) {
-      Tap(game->mPlayer1Hand->GetChild(0));
-      Tap(game->mLayButton);
-      if (game->mBluffWindow->activeInHierarchy()) {
+    for (int turn = 0; turn < 10 && !game->scene().mCallButton->activeInHierarchy(); ++turn) {
+      Tap(game->scene().mPlayer1Hand->GetChild(0));
+      Tap(game->scene().mLayButton);
+      if (game->scene().mBluffWindow->activeInHierarchy()) {
         Advance(0.6);  // the picker slides in
-        Tap(game->mBluffWindow->FindChild("Dialog/Ranks/Rank_9"));
+        Tap(game->scene().mBluffWindow->FindChild("Dialog/Ranks/Rank_9"));
       }
       Advance(1.2);
       UntilLocalTurn();
     }
-    ASSERT_TRUE(game->mCallButton->activeInHierarchy()) << "no lay to answer in ten turns";
+    ASSERT_TRUE(game->scene().mCallButton->activeInHierarchy()) << "no lay to answer in ten turns";
   }
 
   std::map<std::string, int> clicks;
@@ -110,8 +113,9 @@ class MoveKeyTest : public KeyboardPlayTest, public ::testing::WithParamInterfac
 
 TEST_P(MoveKeyTest, ClicksItsOwnButtonOnly) {
   UntilLocalTurnWithALayToAnswer();
-  const std::map<std::string, engine::GameObject*> buttons = {
-      {"lay", game->mLayButton}, {"call", game->mCallButton}, {"pass", game->mPassButton}};
+  const std::map<std::string, engine::GameObject*> buttons = {{"lay", game->scene().mLayButton},
+                                                              {"call", game->scene().mCallButton},
+                                                              {"pass", game->scene().mPassButton}};
   for (const auto& [name, object] : buttons) {
     ASSERT_TRUE(object->activeInHierarchy()) << name;
     CountClicks(name.c_str(), object);
@@ -135,15 +139,15 @@ INSTANTIATE_TEST_SUITE_P(Keys, MoveKeyTest,
 TEST_F(KeyboardPlayTest, EnterLaysThePickedCardsAndDigitsThenChooseTheRank) {
   UntilLocalTurn();
   if (!game->mOpenCards().empty()) GTEST_SKIP() << "the round's rank is already named";
-  CountClicks("lay", game->mLayButton);
+  CountClicks("lay", game->scene().mLayButton);
   Key(Key::Digit1);
   Key(Key::Enter);
   EXPECT_EQ(clicks["lay"], 1);
-  ASSERT_TRUE(game->mBluffWindow->activeInHierarchy()) << "the first lay asks for the rank";
+  ASSERT_TRUE(game->scene().mBluffWindow->activeInHierarchy()) << "the first lay asks for the rank";
   Advance(0.6);
   Key(Key::Digit5);  // 9, 10, J, Q, K, A: the fifth is K
   Advance(1.2);
-  EXPECT_FALSE(game->mBluffWindow->activeInHierarchy());
+  EXPECT_FALSE(game->scene().mBluffWindow->activeInHierarchy());
   EXPECT_EQ(game->mRoundBluffValue(), "K");
 }
 
@@ -177,9 +181,9 @@ TEST_F(KeyboardPlayTest, TheDigitsShowOverTheCardsTheyPickOnlyOnTheBareTable) {
       shown += Shown("GameplayScreen/KeyHints/Hint" + std::to_string(i));
     return shown;
   };
-  const int cards = static_cast<int>(game->mPlayer1Hand->childCount());
+  const int cards = static_cast<int>(game->scene().mPlayer1Hand->childCount());
   EXPECT_EQ(hintsShown(), std::min(cards, 10));
-  const engine::Rect first = game->mPlayer1Hand->GetChild(0)->transform().WorldRect();
+  const engine::Rect first = game->scene().mPlayer1Hand->GetChild(0)->transform().WorldRect();
   const engine::Vec2 hint =
       hud.canvas->FindChild("GameplayScreen/KeyHints/Hint1")->transform().WorldPosition();
   EXPECT_TRUE(hint.x >= first.x && hint.x <= first.x + 56) << "over the first card's visible edge";

@@ -30,6 +30,7 @@ class GameSceneTest : public testsupport::EngineTest {
   // Builds the scene and runs its first frame (the balance is loaded).
   void Build(bool fromHandOver = false) {
     game = BuildGameScene(nullptr, fromHandOver);
+    setup = game->GetComponent<TableSetup>();
     Frame();
   }
 
@@ -53,6 +54,7 @@ class GameSceneTest : public testsupport::EngineTest {
   }
 
   GameManager* game = nullptr;
+  TableSetup* setup = nullptr;  // the scene's way into a table, on the table's object
   engine::EventSystem events_;
 
  private:

@@ -22,7 +22,7 @@ bool InList(std::span<const std::string_view> list, const std::string& name) {
 
 bool AvatarIn(const std::string& sprite, int first, int last) {
   for (int i = first; i <= last; ++i)
-    if (sprite == GameManager::AvatarSprite(i)) return true;
+    if (sprite == bluff::TableSetup::AvatarSprite(i)) return true;
   return false;
 }
 
@@ -32,35 +32,35 @@ TEST_F(TableSetup, ATableDearerThanTheBalanceOnlyOpensTheNotEnoughCoinsWindow) {
   Build();
   ASSERT_EQ(game->Coins, 40);
   const int wallet = PlayerProfile::totalCoins();
-  game->OnSelectNoOfPlayers_AI();
+  setup->OnSelectNoOfPlayers_AI();
   Advance(0.6);
   ASSERT_TRUE(Tap(Find("TableSelection/Dialog/Stakes/Table_50")));
-  EXPECT_TRUE(Shown(game->mNotEnoughCoinsWindow));
+  EXPECT_TRUE(Shown(setup->panels().mNotEnoughCoinsWindow));
   EXPECT_EQ(game->Coins, 40);
   EXPECT_EQ(PlayerProfile::GetCoins(), 40);
   EXPECT_EQ(PlayerProfile::totalCoins(), wallet);
-  EXPECT_EQ(game->mTableChipsBet, 0);
-  EXPECT_TRUE(game->mDeck->mCards.empty());  // no table was dealt
+  EXPECT_EQ(game->StakeAt(0), 0);
+  EXPECT_TRUE(game->scene().mDeck->mCards.empty());  // no table was dealt
   Advance(0.6);
   ASSERT_TRUE(Tap(Find("NotEnoughCoinsWindow/Dialog/CloseButton")));
   Advance(0.6);
-  EXPECT_FALSE(Shown(game->mNotEnoughCoinsWindow));
+  EXPECT_FALSE(Shown(setup->panels().mNotEnoughCoinsWindow));
 }
 
 TEST_F(TableSetup, QuickOfflineStartIsTwoSeatsAtFifty) {
   Build();
   ASSERT_EQ(game->Coins, GameManager::kFirstRunCoins);
-  game->StartGameImmediately_PlayOffline();
+  setup->StartGameImmediately_PlayOffline();
   EXPECT_EQ(game->mode(), Mode::TwoPlayer);
   EXPECT_TRUE(game->IsAIMode());
-  EXPECT_EQ(game->mTableChipsBet, 50);
-  EXPECT_EQ(game->mBetLabel->text, "Bet: 100");
+  EXPECT_EQ(game->StakeAt(0), 50);
+  EXPECT_EQ(setup->panels().mBetLabel->text, "Bet: 100");
   EXPECT_EQ(game->Coins, 4950);
   EXPECT_EQ(PlayerProfile::GetCoins(), 4950);
   EXPECT_EQ(PlayerProfile::totalCoins(), -50);  // the wallet pays the stake too, offline unchecked
-  EXPECT_EQ(game->mScreenID, ScreenID::Game);
-  EXPECT_TRUE(GameManager::isGameScreen);
-  EXPECT_EQ(game->mDeck->mCards.size(), 48u);
+  EXPECT_EQ(setup->screenID(), ScreenID::Game);
+  EXPECT_TRUE(bluff::TableSetup::isGameScreen);
+  EXPECT_EQ(game->scene().mDeck->mCards.size(), 48u);
   Advance(5);
   EXPECT_TRUE(game->mIsInMatch);
   EXPECT_EQ(game->LocalHandSize(), 12);
@@ -72,26 +72,26 @@ TEST_F(TableSetup, TheHandOverOpensAFourSeatTableASecondAfterTheSceneStarts) {
   Game::BetAmtForGame = 100;
   Build(/*fromHandOver=*/true);
   Advance(0.8);
-  EXPECT_TRUE(game->mDeck->mCards.empty());
+  EXPECT_TRUE(game->scene().mDeck->mCards.empty());
   Advance(0.3);
   ASSERT_EQ(game->mode(), Mode::FourPlayer);
   EXPECT_EQ(game->Coins, GameManager::kFirstRunCoins - 100);
-  EXPECT_EQ(game->mBetLabel->text, "Bet: 400");
+  EXPECT_EQ(setup->panels().mBetLabel->text, "Bet: 400");
   EXPECT_EQ(game->GetTableCoins(), 400);
-  EXPECT_TRUE(InList(FirstGirlsNames(), game->mProfileNames[1]->text));
-  EXPECT_TRUE(InList(BoysNames(), game->mProfileNames[2]->text));
-  EXPECT_TRUE(InList(SecondGirlsNames(), game->mProfileNames[3]->text));
-  EXPECT_TRUE(AvatarIn(game->mProfileSprites[1]->sprite, 9, 15));
-  EXPECT_TRUE(AvatarIn(game->mProfileSprites[2]->sprite, 0, 7));
-  EXPECT_TRUE(AvatarIn(game->mProfileSprites[3]->sprite, 9, 15));
-  for (engine::Image* timer : game->mPlayerTimersImage)
+  EXPECT_TRUE(InList(FirstGirlsNames(), game->scene().mProfileNames[1]->text));
+  EXPECT_TRUE(InList(BoysNames(), game->scene().mProfileNames[2]->text));
+  EXPECT_TRUE(InList(SecondGirlsNames(), game->scene().mProfileNames[3]->text));
+  EXPECT_TRUE(AvatarIn(game->scene().mProfileSprites[1]->sprite, 9, 15));
+  EXPECT_TRUE(AvatarIn(game->scene().mProfileSprites[2]->sprite, 0, 7));
+  EXPECT_TRUE(AvatarIn(game->scene().mProfileSprites[3]->sprite, 9, 15));
+  for (engine::Image* timer : game->scene().mPlayerTimersImage)
     EXPECT_FALSE(timer->gameObject()->activeSelf());
-  EXPECT_EQ(game->mPlayerBluffs[2]->transform().localPosition.x,
-            GameManager::kFourSeatMarkerPlace.x);
-  EXPECT_EQ(game->mPlayerBluffs[2]->transform().localPosition.y,
-            GameManager::kFourSeatMarkerPlace.y);
+  EXPECT_EQ(game->scene().mPlayerBluffs[2]->transform().localPosition.x,
+            bluff::TableSetup::kFourSeatMarkerPlace.x);
+  EXPECT_EQ(game->scene().mPlayerBluffs[2]->transform().localPosition.y,
+            bluff::TableSetup::kFourSeatMarkerPlace.y);
   Advance(60);  // the computer seats play on their own
-  EXPECT_TRUE(game->mAIManager->moves().lays > 0 || game->isLocalTurn);
+  EXPECT_TRUE(game->scene().mAIManager->moves().lays > 0 || game->isLocalTurn);
 }
 
 TEST_F(TableSetup, ScenesWithoutTheOfflineChoiceWaitForTheOnlineLayer) {
@@ -99,7 +99,7 @@ TEST_F(TableSetup, ScenesWithoutTheOfflineChoiceWaitForTheOnlineLayer) {
   Build(true);
   Advance(1.5);
   EXPECT_FALSE(game->IsAIMode());
-  EXPECT_TRUE(game->mDeck->mCards.empty());
+  EXPECT_TRUE(game->scene().mDeck->mCards.empty());
   EXPECT_EQ(game->Coins, GameManager::kFirstRunCoins);
 }
 
@@ -115,25 +115,25 @@ TEST_P(SeatLayout, SeatsFollowTheirHands) {
   const LayoutCase& c = GetParam();
   Build();
   std::array<engine::Vec3, 4> home;
-  for (size_t i = 0; i < 4; ++i) home[i] = game->mSeatObjects[i]->transform().localPosition;
+  for (size_t i = 0; i < 4; ++i)
+    home[i] = setup->panels().mSeatObjects[i]->transform().localPosition;
   game->SetMode(ModeForSeats(c.seats));
   game->SetSeatStake(0, 10);
-  game->SetOfflineTableSettings();
+  setup->SetOfflineTableSettings();
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(game->mSeatObjects[i]->activeSelf(), c.seatShown[i]) << i;
+    EXPECT_EQ(setup->panels().mSeatObjects[i]->activeSelf(), c.seatShown[i]) << i;
     const engine::Vec3 expected =
         static_cast<int>(i) == c.movedPosition ? home[static_cast<size_t>(c.toHomeOf)] : home[i];
-    EXPECT_EQ(game->mSeatObjects[i]->transform().localPosition.x, expected.x) << i;
-    EXPECT_EQ(game->mSeatObjects[i]->transform().localPosition.y, expected.y) << i;
+    EXPECT_EQ(setup->panels().mSeatObjects[i]->transform().localPosition.x, expected.x) << i;
+    EXPECT_EQ(setup->panels().mSeatObjects[i]->transform().localPosition.y, expected.y) << i;
   }
-  for (int i = 1; i < 4; ++i)
-    EXPECT_EQ(game->mProfileBetCoins[static_cast<size_t>(i)] == 10, i < c.seats);
+  for (int i = 1; i < 4; ++i) EXPECT_EQ(game->StakeAt(i) == 10, i < c.seats);
   // A later table of four puts every seat home again.
   game->SetMode(Mode::FourPlayer);
-  game->SetOfflineTableSettings();
+  setup->SetOfflineTableSettings();
   for (size_t i = 0; i < 4; ++i) {
-    EXPECT_TRUE(game->mSeatObjects[i]->activeSelf());
-    EXPECT_EQ(game->mSeatObjects[i]->transform().localPosition.x, home[i].x);
+    EXPECT_TRUE(setup->panels().mSeatObjects[i]->activeSelf());
+    EXPECT_EQ(setup->panels().mSeatObjects[i]->transform().localPosition.x, home[i].x);
   }
 }
 
@@ -144,19 +144,19 @@ INSTANTIATE_TEST_SUITE_P(Seats, SeatLayout,
 
 TEST_F(TableSetup, SeatCountButtonsTickTheChoiceAndFillItOverFiveFrames) {
   Build();
-  game->OnSelectNoOfPlayers_AI();
+  setup->OnSelectNoOfPlayers_AI();
   Advance(0.6);
   ASSERT_TRUE(Tap(Find("TableSelection/Dialog/SeatCount_AI/3Players")));
   EXPECT_EQ(game->mode(), Mode::ThreePlayer);
-  EXPECT_FALSE(game->mSeatTicks_AI[0]->gameObject()->activeSelf());
-  EXPECT_TRUE(game->mSeatTicks_AI[1]->gameObject()->activeSelf());
-  EXPECT_FALSE(game->mSeatTicks_AI[2]->gameObject()->activeSelf());
-  EXPECT_LT(game->mSeatTicks_AI[1]->fillAmount, 1.f);
+  EXPECT_FALSE(setup->panels().mSeatTicks_AI[0]->gameObject()->activeSelf());
+  EXPECT_TRUE(setup->panels().mSeatTicks_AI[1]->gameObject()->activeSelf());
+  EXPECT_FALSE(setup->panels().mSeatTicks_AI[2]->gameObject()->activeSelf());
+  EXPECT_LT(setup->panels().mSeatTicks_AI[1]->fillAmount, 1.f);
   Frames(5);
-  EXPECT_FLOAT_EQ(game->mSeatTicks_AI[1]->fillAmount, 1.f);
+  EXPECT_FLOAT_EQ(setup->panels().mSeatTicks_AI[1]->fillAmount, 1.f);
   ASSERT_TRUE(Tap(Find("TableSelection/Dialog/Stakes/Table_100")));
-  EXPECT_EQ(game->mBetLabel->text, "Bet: 300");
-  EXPECT_FALSE(Shown(game->mTableSelection));
+  EXPECT_EQ(setup->panels().mBetLabel->text, "Bet: 300");
+  EXPECT_FALSE(Shown(setup->panels().mTableSelection));
 }
 
 TEST_F(TableSetup, GiftsAndRewardsGoToTheScenesBalanceOnly) {
@@ -165,10 +165,10 @@ TEST_F(TableSetup, GiftsAndRewardsGoToTheScenesBalanceOnly) {
   LuckyDrawHooks::GiftChips(250);
   EXPECT_EQ(game->Coins, GameManager::kFirstRunCoins + 250);
   EXPECT_EQ(PlayerProfile::GetCoins(), game->Coins);
-  EXPECT_FALSE(engine::PlayerPrefs::GetString(GameManager::kPlayDateKey).empty());
+  EXPECT_FALSE(engine::PlayerPrefs::GetString(bluff::TableSetup::kPlayDateKey).empty());
 
-  game->OnShowRewardVideo();  // no advert is ready: nothing opens
-  EXPECT_FALSE(Shown(game->mRewardCoinsWindow));
+  setup->OnShowRewardVideo();  // no advert is ready: nothing opens
+  EXPECT_FALSE(Shown(setup->panels().mRewardCoinsWindow));
 
   struct WatchedVideo : IAdvertService {
     void ShowRewardedVideo(std::function<void(RewardAdCallback)> done) override {
@@ -176,15 +176,15 @@ TEST_F(TableSetup, GiftsAndRewardsGoToTheScenesBalanceOnly) {
     }
   } video;
   SetAdvertService(&video);
-  game->OnShowRewardVideo();
+  setup->OnShowRewardVideo();
   SetAdvertService(nullptr);
-  ASSERT_TRUE(Shown(game->mRewardCoinsWindow));
-  EXPECT_EQ(game->mScreenID, ScreenID::RewardCoins);
+  ASSERT_TRUE(Shown(setup->panels().mRewardCoinsWindow));
+  EXPECT_EQ(setup->screenID(), ScreenID::RewardCoins);
   Advance(0.6);
-  game->CloseRewardedCoins();
+  setup->CloseRewardedCoins();
   EXPECT_EQ(game->Coins, GameManager::kFirstRunCoins + 250);  // paid when the window is gone
   Advance(0.6);
-  EXPECT_FALSE(Shown(game->mRewardCoinsWindow));
+  EXPECT_FALSE(Shown(setup->panels().mRewardCoinsWindow));
   EXPECT_EQ(game->Coins, GameManager::kFirstRunCoins + 250 + 1000);
   EXPECT_EQ(PlayerProfile::GetCoins(), game->Coins);
   EXPECT_EQ(PlayerProfile::totalCoins(), wallet);
@@ -192,15 +192,15 @@ TEST_F(TableSetup, GiftsAndRewardsGoToTheScenesBalanceOnly) {
 
 TEST_F(TableSetup, ProfileDefaultsToAGuestAndIsStored) {
   Build();
-  game->LoadProfile();
-  EXPECT_EQ(game->mProfileNames[0]->text, "Guest");
-  EXPECT_EQ(game->mProfileSprites[0]->sprite, GameManager::AvatarSprite(0));
+  setup->LoadProfile();
+  EXPECT_EQ(game->scene().mProfileNames[0]->text, "Guest");
+  EXPECT_EQ(game->scene().mProfileSprites[0]->sprite, bluff::TableSetup::AvatarSprite(0));
   EXPECT_EQ(engine::PlayerPrefs::GetString("Name"), "Guest");
-  game->SetProfileDetails(5, "Ada");
-  game->mProfileNames[0]->text.clear();
-  game->LoadProfile();
-  EXPECT_EQ(game->mProfileNames[0]->text, "Ada");
-  EXPECT_EQ(game->mProfileSprites[0]->sprite, GameManager::AvatarSprite(5));
+  setup->SetProfileDetails(5, "Ada");
+  game->scene().mProfileNames[0]->text.clear();
+  setup->LoadProfile();
+  EXPECT_EQ(game->scene().mProfileNames[0]->text, "Ada");
+  EXPECT_EQ(game->scene().mProfileSprites[0]->sprite, bluff::TableSetup::AvatarSprite(5));
 }
 
 }  // namespace

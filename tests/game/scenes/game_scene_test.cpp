@@ -54,17 +54,19 @@ TEST_F(GameSceneTest, RegisteredSceneBuildsTheTable) {
   for (const std::string& path : kObjects)
     EXPECT_NE(game->gameObject()->FindChild(path), nullptr) << path;
   Frame();
-  EXPECT_FALSE(game->mResultScreen->activeSelf());  // every window starts hidden
-  EXPECT_FALSE(game->mOpenWindow->activeSelf());
-  EXPECT_FALSE(game->mLocalActionButtons->activeSelf());
+  EXPECT_FALSE(game->scene().mResultScreen->activeSelf());  // every window starts hidden
+  EXPECT_FALSE(game->scene().mOpenWindow->activeSelf());
+  EXPECT_FALSE(game->scene().mLocalActionButtons->activeSelf());
 }
 
 // Shows every window and marker at once and checks where things lie.
 TEST_F(GameSceneTest, EverythingLiesOnTheCanvasAndEveryControlTakesItsTaps) {
   GameManager* game = BuildGameTable();
-  game->mDeck->Init();  // the whole pack in one hand, and one in each other hand
-  for (Card* card : game->mDeck->mCards) card->gameObject()->SetParent(game->mPlayer1Hand);
-  for (auto* hand : {game->mPlayer2Hand, game->mPlayer3Hand, game->mPlayer4Hand})
+  game->scene().mDeck->Init();  // the whole pack in one hand, and one in each other hand
+  for (Card* card : game->scene().mDeck->mCards)
+    card->gameObject()->SetParent(game->scene().mPlayer1Hand);
+  for (auto* hand :
+       {game->scene().mPlayer2Hand, game->scene().mPlayer3Hand, game->scene().mPlayer4Hand})
     for (int i = 0; i < 30; ++i) Card::CreateObject(hand);
   Frame();  // the layouts place them
   std::vector<engine::GameObject*> stack;
@@ -90,11 +92,12 @@ TEST_F(GameSceneTest, EverythingLiesOnTheCanvasAndEveryControlTakesItsTaps) {
     while (hit && !hit->GetComponent<engine::Button>()) hit = hit->parent();
     return hit == control;
   };
-  std::vector<engine::GameObject*> windows = {game->mBluffWindow, game->mOpenWindow,
-                                              game->mSelectOneCardWindow, game->mSixCardLimitWindow,
-                                              game->mResultScreen};
+  std::vector<engine::GameObject*> windows = {
+      game->scene().mBluffWindow, game->scene().mOpenWindow, game->scene().mSelectOneCardWindow,
+      game->scene().mSixCardLimitWindow, game->scene().mResultScreen};
   for (auto* window : windows) window->SetActive(false);
-  for (auto* button : {game->mLayButton, game->mPassButton, game->mCallButton})
+  for (auto* button :
+       {game->scene().mLayButton, game->scene().mPassButton, game->scene().mCallButton})
     EXPECT_TRUE(reaches(button)) << button->name();
   for (auto* window : windows) {
     window->SetActive(true);
@@ -103,7 +106,7 @@ TEST_F(GameSceneTest, EverythingLiesOnTheCanvasAndEveryControlTakesItsTaps) {
     for (engine::Button* button : buttons)
       EXPECT_TRUE(reaches(button->gameObject()))
           << window->name() << "/" << button->gameObject()->name();
-    EXPECT_FALSE(reaches(game->mLayButton)) << window->name() << " lets taps through";
+    EXPECT_FALSE(reaches(game->scene().mLayButton)) << window->name() << " lets taps through";
     window->SetActive(false);
   }
 }
@@ -147,10 +150,10 @@ engine::Image* PictureBehind(const engine::Engine& engine, const engine::Text& l
 TEST_F(GameSceneTest, TheRankPickersLettersStandOutFromTheirButtons) {
   GameManager* game = BuildGameTable();
   Frame();  // the table starts (and hides its windows)
-  game->mBluffWindow->SetActive(true);
+  game->scene().mBluffWindow->SetActive(true);
   for (std::string_view rank : kRanks) {
     const std::string path = "Dialog/Ranks/Rank_" + std::string(rank) + "/Label";
-    engine::GameObject* object = game->mBluffWindow->FindChild(path);
+    engine::GameObject* object = game->scene().mBluffWindow->FindChild(path);
     ASSERT_NE(object, nullptr) << path;
     const engine::Text* label = object->GetComponent<engine::Text>();
     ASSERT_NE(label, nullptr) << path;

@@ -15,7 +15,7 @@ TEST_P(CallOutcome, TheLoserTakesThePileAndTheWinnerStartsTheNextRound) {
   StartTable(2, Turn::Turn1);
   LocalLay(2, "Q");
   const size_t pile = game->mCenterCards().size();
-  Card* laid = CardsIn(game->mPlayer3Hand)[0];
+  Card* laid = CardsIn(game->scene().mPlayer3Hand)[0];
   const std::string claimDiffers = laid->mValue == "Q" ? "K" : "Q";
   // The opponent lays one card; claim is already "Q": make the claim fit the case.
   SetClaim(truthful ? laid->mValue : (laid->mValue == "Q" ? "K" : "Q"));
@@ -23,32 +23,32 @@ TEST_P(CallOutcome, TheLoserTakesThePileAndTheWinnerStartsTheNextRound) {
   RemoteLay(Turn::Turn2, 1);
   ASSERT_TRUE(game->isLocalTurn);
   const size_t localBefore = LocalHand().size();
-  const size_t opponentBefore = game->mPlayer3Hand->childCount();
-  ASSERT_TRUE(Tap(game->mCallButton));
-  ASSERT_TRUE(Shown(game->mOpenWindow));
-  EXPECT_EQ(game->mBluffInfoLabel->text, "You are calling P2's bluff.");
+  const size_t opponentBefore = game->scene().mPlayer3Hand->childCount();
+  ASSERT_TRUE(Tap(game->scene().mCallButton));
+  ASSERT_TRUE(Shown(game->scene().mOpenWindow));
+  EXPECT_EQ(game->scene().mBluffInfoLabel->text, "You are calling P2's bluff.");
   EXPECT_TRUE(TapSlot(0));
-  EXPECT_EQ(game->mBluffInfoLabel->text, truthful ? "Incorrect Call" : "Correct Call");
+  EXPECT_EQ(game->scene().mBluffInfoLabel->text, truthful ? "Incorrect Call" : "Correct Call");
   EXPECT_EQ(game->mCorrectBluff, !truthful);
-  EXPECT_EQ(Shown(game->mCallerWonBadge), !truthful);
-  EXPECT_EQ(Shown(game->mBlufferBustedBadge), !truthful);
-  EXPECT_EQ(Shown(game->mCallerBustedBadge), truthful);
+  EXPECT_EQ(Shown(game->scene().mCallerWonBadge), !truthful);
+  EXPECT_EQ(Shown(game->scene().mBlufferBustedBadge), !truthful);
+  EXPECT_EQ(Shown(game->scene().mCallerBustedBadge), truthful);
   EXPECT_FALSE(TapSlot(1));  // the pick is made once
   if (truthful) {
     EXPECT_EQ(game->mLocalLives(), 2);
     EXPECT_EQ(game->mRemoteLives(), 3);
     EXPECT_EQ(LocalHand().size(), localBefore + pile + 1);
-    EXPECT_EQ(game->mLocalLivesImage[2]->sprite, GameManager::kLifeLostSprite);
-    EXPECT_EQ(game->mLocalLivesImage[1]->sprite, GameManager::kLifeSprite);
+    EXPECT_EQ(game->scene().mLocalLivesImage[2]->sprite, TableScene::kLifeLostSprite);
+    EXPECT_EQ(game->scene().mLocalLivesImage[1]->sprite, TableScene::kLifeSprite);
   } else {
     EXPECT_EQ(game->mRemoteLives(), 2);
-    EXPECT_EQ(game->mPlayer3Hand->childCount(), opponentBefore + pile + 1);
+    EXPECT_EQ(game->scene().mPlayer3Hand->childCount(), opponentBefore + pile + 1);
   }
   EXPECT_TRUE(game->mCenterCards().empty());
   EXPECT_TRUE(game->mOpenCards().empty());
   EXPECT_FALSE(game->mClaimedThisRound());
   Advance(2.5);
-  EXPECT_FALSE(Shown(game->mOpenWindow));
+  EXPECT_FALSE(Shown(game->scene().mOpenWindow));
   EXPECT_EQ(game->isLocalTurn, !truthful);  // the winner of the call begins
   for (Card* card : LocalHand()) {
     EXPECT_FALSE(card->IsFaceDown());
@@ -70,11 +70,11 @@ TEST_F(CallTest, ThreeSeatsLocalEliminatedWhileTheOthersPlayOn) {
   RemoteCall(Turn::Turn2, 0);
   EXPECT_EQ(game->mLocalLives(), 0);
   EXPECT_TRUE(game->P1OutOfLives());
-  EXPECT_TRUE(Shown(game->mWaitingForNextGame));
-  EXPECT_EQ(game->mPlayerCanvasGroup[0]->alpha, 0.5f);
+  EXPECT_TRUE(Shown(game->scene().mWaitingForNextGame));
+  EXPECT_EQ(game->scene().mPlayerCanvasGroup[0]->alpha, 0.5f);
   for (Card* card : LocalHand()) EXPECT_FALSE(card->gameObject()->activeSelf());
   Advance(2.5);
-  EXPECT_FALSE(Shown(game->mResultScreen));
+  EXPECT_FALSE(Shown(game->scene().mResultScreen));
   EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);  // the caller was right and begins
   RemoteLay(Turn::Turn2, 1);
   EXPECT_EQ(game->mCurrentTurn(), Turn::Turn3);  // the local seat is skipped
@@ -90,8 +90,8 @@ TEST_F(CallTest, AKnockedOutPlayersHandHidesItsCardsButKeepsItsLayoutAndBackdrop
   RemoteCall(Turn::Turn2, 0);  // the player loses the last life and takes the pile
   Advance(3);
   for (Card* card : LocalHand()) EXPECT_FALSE(card->gameObject()->activeSelf()) << card->mUID;
-  EXPECT_TRUE(game->mDeck->mLocalPlayerGrid->enabled()) << "the hand's layout";
-  EXPECT_TRUE(Shown(game->mDeck->mWhiteImage)) << "the hand's backdrop";
+  EXPECT_TRUE(game->scene().mDeck->mLocalPlayerGrid->enabled()) << "the hand's layout";
+  EXPECT_TRUE(Shown(game->scene().mDeck->mWhiteImage)) << "the hand's backdrop";
 }
 
 struct EndCase {
@@ -119,9 +119,9 @@ TEST_P(GameEnd, TheLastSeatWithLivesWinsOneSecondLater) {
   Card* card = CardsIn(game->HandAtPosition(c.loserIndex))[0];
   SetLastLay(layer, card, card->mValue == "A" ? "9" : "A");  // a bluff: the layer loses
   game->OnOpen(true);
-  EXPECT_FALSE(Shown(game->mResultScreen));
+  EXPECT_FALSE(Shown(game->scene().mResultScreen));
   Advance(1.2);
-  ASSERT_TRUE(Shown(game->mResultScreen));
+  ASSERT_TRUE(Shown(game->scene().mResultScreen));
   EXPECT_EQ(game->mWinnerTurn, game->SeatAtPosition(c.winnerIndex));
 }
 
@@ -133,11 +133,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, GameEnd,
 
 TEST_F(CallTest, AllClaimedRankLayCannotBeCaught) {
   StartTable(2, Turn::Turn2);
-  auto hand = CardsIn(game->mPlayer3Hand);
+  auto hand = CardsIn(game->scene().mPlayer3Hand);
   Card* card = hand[0];
-  game->OnRemoteBluff(GameManager::ConvertOpenCardsToString({card}), false, Turn::Turn1);
+  game->OnRemoteBluff(ConvertOpenCardsToString({card}), false, Turn::Turn1);
   game->OnPlayerSelectedBluff(card->mValue);
-  ASSERT_TRUE(Tap(game->mCallButton));
+  ASSERT_TRUE(Tap(game->scene().mCallButton));
   TapSlot(0);
   EXPECT_FALSE(game->mCorrectBluff);
   EXPECT_EQ(game->mLocalLives(), 2);
@@ -161,40 +161,42 @@ TEST_P(QueenQueenNine, ThePickedCardAloneDecides) {
   const PickCase& c = GetParam();
   StartTable(2, Turn::Turn2);
   GiveCards(Turn::Turn1, {6, 7, 0});
-  const std::vector<Card*> lay = {game->mDeck->FindByUID(6), game->mDeck->FindByUID(7),
-                                  game->mDeck->FindByUID(0)};
-  game->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), false, Turn::Turn1);
+  const std::vector<Card*> lay = {game->scene().mDeck->FindByUID(6),
+                                  game->scene().mDeck->FindByUID(7),
+                                  game->scene().mDeck->FindByUID(0)};
+  game->OnRemoteBluff(ConvertOpenCardsToString(lay), false, Turn::Turn1);
   game->OnPlayerSelectedBluff("Q");
   Advance(1.1);
-  const int opponentCards = static_cast<int>(game->mPlayer3Hand->childCount());
+  const int opponentCards = static_cast<int>(game->scene().mPlayer3Hand->childCount());
   const int localCards = static_cast<int>(LocalHand().size());
-  ASSERT_TRUE(Tap(game->mCallButton));
+  ASSERT_TRUE(Tap(game->scene().mCallButton));
   int slot = -1;
   for (int k = 0; k < 3; ++k)
-    if (game->mCardsInOpenView[static_cast<size_t>(k)]->RankText() == c.picked) slot = k;
+    if (game->scene().mCardsInOpenView[static_cast<size_t>(k)]->RankText() == c.picked) slot = k;
   ASSERT_GE(slot, 0);
-  EXPECT_FALSE(game->mCardsInOpenView[3]->gameObject()->activeSelf());  // three cards, three slots
+  EXPECT_FALSE(
+      game->scene().mCardsInOpenView[3]->gameObject()->activeSelf());  // three cards, three slots
   ASSERT_TRUE(TapSlot(slot));
-  EXPECT_EQ(game->mBluffInfoLabel->text, c.callerRight ? "Correct Call" : "Incorrect Call");
-  EXPECT_FALSE(game->mCardsInOpenView[static_cast<size_t>(slot)]->IsFaceDown());
+  EXPECT_EQ(game->scene().mBluffInfoLabel->text, c.callerRight ? "Correct Call" : "Incorrect Call");
+  EXPECT_FALSE(game->scene().mCardsInOpenView[static_cast<size_t>(slot)]->IsFaceDown());
   if (c.callerRight) {
     EXPECT_EQ(game->mRemoteLives(), 2);
-    EXPECT_EQ(static_cast<int>(game->mPlayer3Hand->childCount()), opponentCards + 3);
+    EXPECT_EQ(static_cast<int>(game->scene().mPlayer3Hand->childCount()), opponentCards + 3);
   } else {
     EXPECT_EQ(game->mLocalLives(), 2);
     EXPECT_EQ(static_cast<int>(LocalHand().size()), localCards + 3);
   }
   Advance(1.05);  // every slot is shown face up a second after the pick
   for (int k = 0; k < 3; ++k)
-    EXPECT_FALSE(game->mCardsInOpenView[static_cast<size_t>(k)]->IsFaceDown());
+    EXPECT_FALSE(game->scene().mCardsInOpenView[static_cast<size_t>(k)]->IsFaceDown());
   Advance(1.5);
-  EXPECT_FALSE(Shown(game->mOpenWindow));
+  EXPECT_FALSE(Shown(game->scene().mOpenWindow));
   // The call's winner begins the next round, at an empty table.
   EXPECT_EQ(game->mCurrentTurn(), c.callerRight ? Turn::Turn2 : Turn::Turn1);
   EXPECT_EQ(game->isLocalTurn, c.callerRight);
-  EXPECT_EQ(Shown(game->mLayButton), c.callerRight);
-  EXPECT_FALSE(Shown(game->mCallButton));
-  EXPECT_FALSE(Shown(game->mPassButton));
+  EXPECT_EQ(Shown(game->scene().mLayButton), c.callerRight);
+  EXPECT_FALSE(Shown(game->scene().mCallButton));
+  EXPECT_FALSE(Shown(game->scene().mPassButton));
 }
 
 INSTANTIATE_TEST_SUITE_P(Picks, QueenQueenNine,
@@ -211,8 +213,8 @@ TEST_F(LateCall, CallAndPickInTheLastTwoSecondsAreIgnored) {
   FastForward(true, 0.05f);
   Advance(28.1);  // 1.9 s left
   ASSERT_TRUE(game->mCloseToTimeout);
-  Tap(game->mCallButton);
-  EXPECT_FALSE(Shown(game->mOpenWindow));
+  Tap(game->scene().mCallButton);
+  EXPECT_FALSE(Shown(game->scene().mOpenWindow));
   EXPECT_TRUE(network.sent.empty());
 }
 
@@ -222,7 +224,7 @@ TEST_F(LateCall, ACallOpenedInTimeButPickedTooLateDecidesNothing) {
   RemoteLay(Turn::Turn1, 2);
   RemotePass(Turn::Turn2);
   ASSERT_TRUE(game->isLocalTurn);
-  ASSERT_TRUE(Tap(game->mCallButton));
+  ASSERT_TRUE(Tap(game->scene().mCallButton));
   FastForward(true, 0.05f);
   Advance(28.1);  // 1.9 s left, the call window open
   ASSERT_TRUE(game->mCloseToTimeout);

@@ -92,11 +92,11 @@ TEST_F(CallWindowHighlightsTest, OpeningTheCallWindowHidesTheFourAndClosingItSho
   RemoteLay(Turn::Turn3, 1);
   RemoteLay(Turn::Turn4, 1);
   ASSERT_TRUE(game->isLocalTurn);
-  ASSERT_TRUE(Tap(game->mCallButton));
-  ASSERT_TRUE(Shown(game->mOpenWindow));
+  ASSERT_TRUE(Tap(game->scene().mCallButton));
+  ASSERT_TRUE(Shown(game->scene().mOpenWindow));
   EXPECT_EQ(HighlightsShown(), 0);
   ASSERT_TRUE(TapSlot(0));
-  ASSERT_TRUE(RunUntil([&] { return !Shown(game->mOpenWindow); }, 5));
+  ASSERT_TRUE(RunUntil([&] { return !Shown(game->scene().mOpenWindow); }, 5));
   EXPECT_EQ(HighlightsShown(), 4);
 }
 

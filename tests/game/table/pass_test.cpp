@@ -32,7 +32,7 @@ TEST_P(PassCounting, RoundEndsWhenAllButTheLastLayerHavePassed) {
       }
       ++laid;
     } else if (game->LocalSeatIs(seat)) {
-      ASSERT_TRUE(Tap(game->mPassButton));
+      ASSERT_TRUE(Tap(game->scene().mPassButton));
     } else {
       RemotePass(seat);
     }
@@ -41,7 +41,7 @@ TEST_P(PassCounting, RoundEndsWhenAllButTheLastLayerHavePassed) {
   if (c.roundEnded) {
     EXPECT_FALSE(game->mClaimedThisRound());
     EXPECT_TRUE(game->mOpenCards().empty());
-    EXPECT_EQ(CardsIn(game->mDeck->gameObject()).size(),
+    EXPECT_EQ(CardsIn(game->scene().mDeck->gameObject()).size(),
               48 - 12u * static_cast<size_t>(c.seats) + laid);
   } else {
     EXPECT_EQ(game->mCenterCards().size(), laid);
@@ -69,14 +69,15 @@ TEST_F(PassTest, PassShowsTheMarkerAndTheSignAtTheSeat) {
   StartTable(4, Turn::Turn1);
   LocalLay(1, "A");
   RemotePass(Turn::Turn2);
-  EXPECT_TRUE(game->mPlayerPasses[1]->IsShown());
-  EXPECT_EQ(game->mPlayerPasses[1]->CountText(), "Pass");
-  EXPECT_TRUE(Shown(game->mPassObject));
-  EXPECT_EQ(game->mPassObject->transform().localPosition, (engine::Vec3{-336.2f, 98.9f, 0}));
+  EXPECT_TRUE(game->scene().mPlayerPasses[1]->IsShown());
+  EXPECT_EQ(game->scene().mPlayerPasses[1]->CountText(), "Pass");
+  EXPECT_TRUE(Shown(game->scene().mPassObject));
+  EXPECT_EQ(game->scene().mPassObject->transform().localPosition,
+            (engine::Vec3{-336.2f, 98.9f, 0}));
   EXPECT_EQ(game->mPassedTurn, Turn::Turn2);
   Advance(1.2);
-  EXPECT_FALSE(Shown(game->mPassObject));
-  EXPECT_EQ(game->mPassObject->transform().localScale, (engine::Vec3{1, 1, 1}));
+  EXPECT_FALSE(Shown(game->scene().mPassObject));
+  EXPECT_EQ(game->scene().mPassObject->transform().localScale, (engine::Vec3{1, 1, 1}));
 }
 
 // Timeouts come from the master's timer through the network's end-of-turn message.
@@ -102,18 +103,18 @@ TEST_F(TimeoutTest, TimeoutInThePickerWithdrawsTheLayAndPassesTheTurn) {
   auto hand = LocalHand();
   Tap(hand[0]->gameObject());
   Tap(hand[1]->gameObject());
-  Tap(game->mLayButton);
-  ASSERT_TRUE(Shown(game->mBluffWindow));
+  Tap(game->scene().mLayButton);
+  ASSERT_TRUE(Shown(game->scene().mBluffWindow));
   ASSERT_EQ(game->mOpenCards().size(), 2u);
   RunOutTheClock();
   EXPECT_EQ(network_->sent.back(), "EndRoundForPlayer$0");
   EXPECT_TRUE(game->mOpenCards().empty());
   EXPECT_TRUE(game->mCenterCards().empty());
-  EXPECT_EQ(hand[0]->gameObject()->parent(), game->mPlayer1Hand);
+  EXPECT_EQ(hand[0]->gameObject()->parent(), game->scene().mPlayer1Hand);
   EXPECT_FALSE(hand[0]->mToggleFlag);
   EXPECT_EQ(hand[0]->Tint(), Card::ColorWhite);
-  EXPECT_FALSE(Shown(game->mBluffWindow));
-  EXPECT_EQ(game->mPlayerPasses[0]->CountText(), "Timeout");
+  EXPECT_FALSE(Shown(game->scene().mBluffWindow));
+  EXPECT_EQ(game->scene().mPlayerPasses[0]->CountText(), "Timeout");
   EXPECT_EQ(game->mTimeOuts, 1);
   EXPECT_EQ(game->mCurrentTurn(), Turn::Turn2);
 }
@@ -136,13 +137,14 @@ TEST_F(TimeoutTest, RoundEndingOnATimeoutKeepsTheTimeoutMarker) {
   StartTable(3, Turn::Turn2, /*offline=*/false);
   RemoteLay(Turn::Turn1, 1);
   ASSERT_TRUE(game->isLocalTurn);
-  ASSERT_TRUE(Tap(game->mPassButton));
+  ASSERT_TRUE(Tap(game->scene().mPassButton));
   ASSERT_EQ(game->mCurrentTurn(), Turn::Turn3);
   RunOutTheClock();  // Turn3's time runs out: with the local pass that ends the round
   EXPECT_TRUE(game->mCenterCards().empty());
-  EXPECT_TRUE(game->mPlayerPasses[game->PositionIndexOf(Turn::Turn3)]->IsShown());
-  EXPECT_EQ(game->mPlayerPasses[game->PositionIndexOf(Turn::Turn3)]->CountText(), "Timeout");
-  EXPECT_FALSE(game->mPlayerPasses[0]->IsShown());
+  EXPECT_TRUE(game->scene().mPlayerPasses[game->PositionIndexOf(Turn::Turn3)]->IsShown());
+  EXPECT_EQ(game->scene().mPlayerPasses[game->PositionIndexOf(Turn::Turn3)]->CountText(),
+            "Timeout");
+  EXPECT_FALSE(game->scene().mPlayerPasses[0]->IsShown());
   EXPECT_EQ(game->mCurrentTurn(), Turn::Turn1);
 }
 

@@ -26,14 +26,14 @@ TEST_P(ResultRows, PotGoesToTheWinnerAndRowsShowIt) {
   else
     game->DeclareRemotePlayerAsWinner("test", game->SeatAtPosition(c.winnerIndex), c.seats);
   Advance(1);
-  ASSERT_TRUE(Shown(game->mResultScreen));
-  EXPECT_FALSE(Shown(game->mGameScreen));
+  ASSERT_TRUE(Shown(game->scene().mResultScreen));
+  EXPECT_FALSE(Shown(game->scene().mGameScreen));
   EXPECT_TRUE(game->mEndGame);
   EXPECT_FALSE(game->mIsInMatch);
   EXPECT_EQ(game->Coins, c.coinsAfter);
   EXPECT_EQ(PlayerProfile::GetCoins(), c.localWins ? c.coinsAfter : GameManager::kFirstRunCoins);
   for (int r = 0; r < 4; ++r) {
-    ResultHandler* row = game->mResultRows[static_cast<size_t>(r)];
+    ResultHandler* row = game->scene().mResultRows[static_cast<size_t>(r)];
     ASSERT_EQ(row->gameObject()->activeSelf(), r < c.seats) << r;
     if (r >= c.seats) continue;
     EXPECT_EQ(row->mBetChipsLabel->text, std::to_string(c.stake));
@@ -45,7 +45,8 @@ TEST_P(ResultRows, PotGoesToTheWinnerAndRowsShowIt) {
     EXPECT_EQ(row->mBackgroundImage->sprite,
               std::string(winner ? ResultHandler::kWinnerSprite : ResultHandler::kLoserSprite));
   }
-  EXPECT_EQ(game->mResultRows[0]->mResultHeader->text, c.localWins ? "YOU WON" : "YOU LOST");
+  EXPECT_EQ(game->scene().mResultRows[0]->mResultHeader->text,
+            c.localWins ? "YOU WON" : "YOU LOST");
   EXPECT_EQ(engine::PlayerPrefs::GetInt("GamesPlayed"), 1);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("GamesWon"), c.localWins ? 1 : 0);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("GamesLost"), c.localWins ? 0 : 1);
@@ -82,10 +83,10 @@ TEST_F(StatsTest, PanelShowsWholeNumberWinPercentage) {
     engine::PlayerPrefs::SetInt("GamesPlayed", played);
     engine::PlayerPrefs::SetInt("GamesWon", won);
     engine::PlayerPrefs::SetInt("GamesLost", lost);
-    game->mStatsHandler->Refresh();
-    EXPECT_EQ(game->mStatsHandler->mWinPercentage->text, shown);
-    EXPECT_EQ(game->mStatsHandler->mGamesPlayed->text, std::to_string(played));
-    EXPECT_EQ(game->mStatsHandler->mGamesLost->text, std::to_string(lost));
+    game->scene().mStatsHandler->Refresh();
+    EXPECT_EQ(game->scene().mStatsHandler->mWinPercentage->text, shown);
+    EXPECT_EQ(game->scene().mStatsHandler->mGamesPlayed->text, std::to_string(played));
+    EXPECT_EQ(game->scene().mStatsHandler->mGamesLost->text, std::to_string(lost));
   }
 }
 
@@ -94,7 +95,7 @@ TEST_F(StatsTest, EmptyHandAtTheStartOfTheLocalTurnWins) {
   LocalLay(1, "K");
   KeepCards(Turn::Turn1, 0);
   RemotePass(Turn::Turn2);  // nobody may lay while a hand is empty
-  EXPECT_TRUE(Shown(game->mResultScreen));
+  EXPECT_TRUE(Shown(game->scene().mResultScreen));
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn1);
 }
 

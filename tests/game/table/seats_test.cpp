@@ -20,8 +20,9 @@ TEST_P(SeatMapping, EachSeatIsDealtItsSliceIntoItsContainer) {
     ASSERT_NE(container, nullptr);
     EXPECT_EQ(container->name(), c.containerOfSeat[static_cast<size_t>(seat)]) << "seat " << seat;
     for (int i = 0; i < 12; ++i)
-      EXPECT_EQ(game->mDeck->mCards[static_cast<size_t>(12 * seat + i)]->gameObject()->parent(),
-                container);
+      EXPECT_EQ(
+          game->scene().mDeck->mCards[static_cast<size_t>(12 * seat + i)]->gameObject()->parent(),
+          container);
     const int position = game->PositionIndexOf(ToTurn(seat));
     EXPECT_EQ(game->SeatAtPosition(position), ToTurn(seat));
   }
@@ -31,7 +32,8 @@ TEST_P(SeatMapping, EachSeatIsDealtItsSliceIntoItsContainer) {
   EXPECT_EQ(game->isLocalTurn, c.local == Turn::Turn1);
   const int first = game->PositionIndexOf(Turn::Turn1);
   for (int index = 0; index < 4; ++index)
-    EXPECT_EQ(Shown(game->mTurnIndicators[static_cast<size_t>(index)]), index == first) << index;
+    EXPECT_EQ(Shown(game->scene().mTurnIndicators[static_cast<size_t>(index)]), index == first)
+        << index;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -83,24 +85,24 @@ using TurnStart = TableTest;
 TEST_F(TurnStart, ButtonsFollowTheRecentLayAndTheOpponentsHands) {
   StartTable(2, Turn::Turn1);
   // First turn of the match: nothing to call or pass on.
-  EXPECT_TRUE(Shown(game->mLayButton));
-  EXPECT_FALSE(Shown(game->mCallButton));
-  EXPECT_FALSE(Shown(game->mPassButton));
+  EXPECT_TRUE(Shown(game->scene().mLayButton));
+  EXPECT_FALSE(Shown(game->scene().mCallButton));
+  EXPECT_FALSE(Shown(game->scene().mPassButton));
   // After the opponent's lay: every move is open.
   LocalLay(1, "Q");
-  EXPECT_FALSE(Shown(game->mLocalActionButtons));
+  EXPECT_FALSE(Shown(game->scene().mLocalActionButtons));
   RemoteLay(Turn::Turn2, 2);
-  EXPECT_TRUE(Shown(game->mLayButton));
-  EXPECT_TRUE(Shown(game->mCallButton));
-  EXPECT_TRUE(Shown(game->mPassButton));
+  EXPECT_TRUE(Shown(game->scene().mLayButton));
+  EXPECT_TRUE(Shown(game->scene().mCallButton));
+  EXPECT_TRUE(Shown(game->scene().mPassButton));
   // An opponent with an empty hand: call or pass only.
   LocalLay(1);
   KeepCards(Turn::Turn2, 1);
   RemoteLay(Turn::Turn2, 1);
-  EXPECT_EQ(game->mPlayer3Hand->childCount(), 0u);
-  EXPECT_FALSE(Shown(game->mLayButton));
-  EXPECT_TRUE(Shown(game->mCallButton));
-  EXPECT_TRUE(Shown(game->mPassButton));
+  EXPECT_EQ(game->scene().mPlayer3Hand->childCount(), 0u);
+  EXPECT_FALSE(Shown(game->scene().mLayButton));
+  EXPECT_TRUE(Shown(game->scene().mCallButton));
+  EXPECT_TRUE(Shown(game->scene().mPassButton));
 }
 
 TEST_F(TurnStart, OfflineTurnsHaveNoTimer) {
@@ -117,7 +119,7 @@ TEST_F(TurnStart, OnlineTimerFillsDownAndMarksTheLastTwoSeconds) {
   ASSERT_TRUE(game->mOngoingRound);
   FastForward(true, 0.05f);
   Advance(15);
-  EXPECT_NEAR(game->mPlayerTimersImage[0]->fillAmount, 0.5f, 0.1f);
+  EXPECT_NEAR(game->scene().mPlayerTimersImage[0]->fillAmount, 0.5f, 0.1f);
   EXPECT_FALSE(game->mCloseToTimeout);
   Advance(12);  // about 1.5 s left
   EXPECT_TRUE(game->mCloseToTimeout);
@@ -132,16 +134,17 @@ TEST_F(TurnStart, RedrawAfterASnapshotFollowsTheSeatToAct) {
   RemoteLay(Turn::Turn1, 2);  // now the local turn: Turn2
   SetTurn(Turn::Turn4);
   game->DoCurrentTurnChanges();
-  EXPECT_FALSE(Shown(game->mLocalActionButtons));
+  EXPECT_FALSE(Shown(game->scene().mLocalActionButtons));
   for (int index = 0; index < 4; ++index)
-    EXPECT_EQ(Shown(game->mTurnIndicators[static_cast<size_t>(index)]), index == 2) << index;
+    EXPECT_EQ(Shown(game->scene().mTurnIndicators[static_cast<size_t>(index)]), index == 2)
+        << index;
   SetTurn(Turn::Turn2);
   game->DoCurrentTurnChanges();
   EXPECT_TRUE(game->isLocalTurn);
-  EXPECT_TRUE(Shown(game->mCallButton));
-  EXPECT_TRUE(Shown(game->mPassButton));
-  EXPECT_TRUE(Shown(game->mLayButton));
-  EXPECT_TRUE(Shown(game->mTurnIndicators[0]));
+  EXPECT_TRUE(Shown(game->scene().mCallButton));
+  EXPECT_TRUE(Shown(game->scene().mPassButton));
+  EXPECT_TRUE(Shown(game->scene().mLayButton));
+  EXPECT_TRUE(Shown(game->scene().mTurnIndicators[0]));
 }
 
 // The seam for computer players: it hears of every turn a computer seat is to play.
@@ -204,7 +207,7 @@ TEST_F(TurnStart, OnlineLocalEmptyHandWinsAndTellsTheOthers) {
   RemotePass(Turn::Turn3);
   RemotePass(Turn::Turn4);
   EXPECT_EQ(network.sent.back(), "DeclareGameWinner$0");
-  EXPECT_TRUE(Shown(game->mResultScreen));
+  EXPECT_TRUE(Shown(game->scene().mResultScreen));
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn1);
 }
 
@@ -214,11 +217,11 @@ TEST_F(TurnStart, OnlineOpponentStartingWithAnEmptyHandWinsOneSecondLater) {
   KeepCards(Turn::Turn2, 0);
   SetTurn(Turn::Turn2);
   game->OnRemotePlayerTurn();
-  EXPECT_FALSE(Shown(game->mResultScreen));
+  EXPECT_FALSE(Shown(game->scene().mResultScreen));
   Advance(1.1);
-  EXPECT_TRUE(Shown(game->mResultScreen));
+  EXPECT_TRUE(Shown(game->scene().mResultScreen));
   EXPECT_EQ(game->mWinnerTurn, Turn::Turn2);
-  EXPECT_EQ(game->mResultRows[0]->mResultHeader->text, "YOU LOST");
+  EXPECT_EQ(game->scene().mResultRows[0]->mResultHeader->text, "YOU LOST");
 }
 
 }  // namespace

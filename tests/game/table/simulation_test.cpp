@@ -44,8 +44,8 @@ class SimulatedMatch {
     if (online) game_->SetNetwork(&network_);
     subscription_ =
         game_->onResultDeclared.Subscribe([this](Turn seat) { winners_.push_back(seat); });
-    game_->mDeck->Init();
-    game_->mDeck->Shuffle();
+    game_->scene().mDeck->Init();
+    game_->scene().mDeck->Shuffle();
     game_->StartGame();
     driver_.SetFastForward(true, 0.25f);
     driver_.Advance(4.5);
@@ -94,7 +94,7 @@ class SimulatedMatch {
   }
 
  private:
-  bool Over() const { return game_->mResultScreen->activeSelf() || network_.left > 0; }
+  bool Over() const { return game_->scene().mResultScreen->activeSelf() || network_.left > 0; }
 
   // Lays cards without settling them, or nothing at all, then lets the clock run out.
   std::string Idle(Turn seat) {
@@ -105,7 +105,7 @@ class SimulatedMatch {
       hand.front()->OnToggleCard();
       game_->OnBluff();  // the picker opens and is left open
     } else {
-      game_->OnRemoteBluff(GameManager::ConvertOpenCardsToString({hand.front()}), false, seat);
+      game_->OnRemoteBluff(ConvertOpenCardsToString({hand.front()}), false, seat);
     }
     return "idle-after-lay";
   }
@@ -122,13 +122,15 @@ class SimulatedMatch {
       ADD_FAILURE() << *broken;
       return false;
     }
-    size_t total = CardsIn(game_->mCenterPile).size() + CardsIn(game_->mDeck->gameObject()).size();
-    for (auto* hand :
-         {game_->mPlayer1Hand, game_->mPlayer2Hand, game_->mPlayer3Hand, game_->mPlayer4Hand})
+    size_t total = CardsIn(game_->scene().mCenterPile).size() +
+                   CardsIn(game_->scene().mDeck->gameObject()).size();
+    for (auto* hand : {game_->scene().mPlayer1Hand, game_->scene().mPlayer2Hand,
+                       game_->scene().mPlayer3Hand, game_->scene().mPlayer4Hand})
       total += CardsIn(hand).size();
     EXPECT_EQ(total, 48u);
-    EXPECT_EQ(CardsIn(game_->mCenterPile).size(), game_->mCenterCards().size());
-    return total == 48u && CardsIn(game_->mCenterPile).size() == game_->mCenterCards().size();
+    EXPECT_EQ(CardsIn(game_->scene().mCenterPile).size(), game_->mCenterCards().size());
+    return total == 48u &&
+           CardsIn(game_->scene().mCenterPile).size() == game_->mCenterCards().size();
   }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(policy_); }
@@ -144,13 +146,13 @@ class SimulatedMatch {
 
   std::string LocalMove() {
     std::vector<std::string> options;
-    if (game_->mLayButton->activeInHierarchy()) options.push_back("lay");
-    if (game_->mPassButton->activeInHierarchy()) options.push_back("pass");
-    if (game_->mCallButton->activeInHierarchy()) options.push_back("call");
+    if (game_->scene().mLayButton->activeInHierarchy()) options.push_back("lay");
+    if (game_->scene().mPassButton->activeInHierarchy()) options.push_back("pass");
+    if (game_->scene().mCallButton->activeInHierarchy()) options.push_back("call");
     if (options.empty()) return {};
     const std::string move = options[static_cast<size_t>(Pick(static_cast<int>(options.size())))];
     if (move == "lay") {
-      auto hand = CardsIn(game_->mPlayer1Hand);
+      auto hand = CardsIn(game_->scene().mPlayer1Hand);
       const int n = 1 + Pick(std::min<int>(6, static_cast<int>(hand.size())));
       for (int i = 0; i < n; ++i) hand[static_cast<size_t>(i)]->OnToggleCard();
       game_->OnBluff();
@@ -182,7 +184,7 @@ class SimulatedMatch {
       const int n = 1 + Pick(std::min<int>(6, static_cast<int>(hand.size())));
       std::vector<Card*> lay(hand.begin(), hand.begin() + n);
       const bool claimed = !game_->mOpenCards().empty();
-      game_->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), claimed, seat);
+      game_->OnRemoteBluff(ConvertOpenCardsToString(lay), claimed, seat);
       // Online the master (this client) resends the round's claim itself.
       if (!(online_ && claimed))
         game_->OnPlayerSelectedBluff(claimed ? game_->mRoundBluffValue()
@@ -192,7 +194,7 @@ class SimulatedMatch {
     } else {
       game_->ShowOpenCards();
       const int k = Pick(static_cast<int>(game_->mOpenCards().size()));
-      const OpenViewCard* slot = game_->mCardsInOpenView[static_cast<size_t>(k)];
+      const OpenViewCard* slot = game_->scene().mCardsInOpenView[static_cast<size_t>(k)];
       const bool right = slot->RankText() != game_->mRoundBluffValue();
       game_->OnOpen(right);
       game_->RemoteOpenIndex(slot->mUID, game_->mRoundCardCount, right);

@@ -78,11 +78,11 @@ class TableTest : public testsupport::EngineTest {
     game->SetLocalSeat(local);
     game->SetAIMode(offline);
     for (int i = 0; i < 4; ++i) {
-      game->mProfileNames[static_cast<size_t>(i)]->text = "P" + std::to_string(i + 1);
+      game->scene().mProfileNames[static_cast<size_t>(i)]->text = "P" + std::to_string(i + 1);
       game->SetSeatStake(i, stake);
     }
-    game->mDeck->Init();
-    game->mDeck->Shuffle();
+    game->scene().mDeck->Init();
+    game->scene().mDeck->Shuffle();
     game->StartGame();
     FastForward(true, 0.25f);
     Advance(4.5);
@@ -202,15 +202,15 @@ class TableTest : public testsupport::EngineTest {
       if (auto* card = container->GetChild(i)->GetComponent<Card>()) cards.push_back(card);
     return cards;
   }
-  std::vector<Card*> LocalHand() const { return CardsIn(game->mPlayer1Hand); }
+  std::vector<Card*> LocalHand() const { return CardsIn(game->scene().mPlayer1Hand); }
 
   // The local player selects the first n cards and lays them, choosing `rank` if asked; then the
   // cards settle.
   void LocalLay(int n, const std::string& rank = "K") {
     auto hand = LocalHand();
     for (int i = 0; i < n; ++i) EXPECT_TRUE(Tap(hand[static_cast<size_t>(i)]->gameObject()));
-    EXPECT_TRUE(Tap(game->mLayButton));
-    if (Shown(game->mBluffWindow)) {
+    EXPECT_TRUE(Tap(game->scene().mLayButton));
+    if (Shown(game->scene().mBluffWindow)) {
       EXPECT_TRUE(TapRank(rank));
     }
     Advance(1.1);  // the picker slides out
@@ -221,7 +221,7 @@ class TableTest : public testsupport::EngineTest {
     auto hand = CardsIn(game->GetCardParent(seat));
     std::vector<Card*> lay(hand.begin(), hand.begin() + n);
     const bool claimed = !game->mOpenCards().empty();
-    game->OnRemoteBluff(GameManager::ConvertOpenCardsToString(lay), claimed, seat);
+    game->OnRemoteBluff(ConvertOpenCardsToString(lay), claimed, seat);
     game->OnPlayerSelectedBluff(claimed ? game->mRoundBluffValue() : rank);
     Advance(1.1);
   }
@@ -233,7 +233,7 @@ class TableTest : public testsupport::EngineTest {
   void RemoteCall(Turn seat, int k) {
     ASSERT_EQ(game->mCurrentTurn(), seat);
     game->ShowOpenCards();
-    const OpenViewCard* slot = game->mCardsInOpenView[static_cast<size_t>(k)];
+    const OpenViewCard* slot = game->scene().mCardsInOpenView[static_cast<size_t>(k)];
     const bool right = slot->RankText() != game->mRoundBluffValue();
     game->OnOpen(right);
     game->RemoteOpenIndex(slot->mUID, game->mRoundCardCount, right);
