@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <numeric>
 #include <optional>
-#include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "game/rules/computer_policy.h"
 #include "game/rules/invariants.h"
+#include "game/rules/seeded_rng.h"
 #include "game/rules/table_state.h"
 
 namespace bluff::sim {
@@ -18,18 +18,7 @@ namespace {
 
 // A match's only source of chance: the shuffle and every choice of the computer policy, drawn in
 // a fixed order, so that a seed replays the match.
-class MatchRng {
- public:
-  explicit MatchRng(uint64_t seed) : gen_(seed) {}
-  // An integer in [lo, hi_exclusive); lo when the range is empty.
-  int Range(int lo, int hi_exclusive) {
-    if (hi_exclusive <= lo) return lo;
-    return std::uniform_int_distribution<int>(lo, hi_exclusive - 1)(gen_);
-  }
-
- private:
-  std::mt19937_64 gen_;
-};
+using MatchRng = rules::SeededRng;
 
 // No match of the computer policy comes near this (they take tens of moves); one still going
 // then is a failure, not a slow match.

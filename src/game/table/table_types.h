@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/rules/card_list.h"
+
 namespace bluff {
 
 // A seat at the table. Every client numbers seats the same way; Other means "no seat".
@@ -37,13 +39,11 @@ constexpr Turn ToTurn(int seat) {
 }
 
 // The six claimable ranks, lowest first; this is also the sort order of a hand.
-inline constexpr std::array<std::string_view, 6> kRanks = {"9", "10", "J", "Q", "K", "A"};
+inline constexpr const auto& kRanks = rules::kRankNames;
 
 // Index of a shown rank in kRanks, or -1 for a string that is no rank.
 constexpr int RankIndex(std::string_view rank) {
-  for (size_t i = 0; i < kRanks.size(); ++i)
-    if (kRanks[i] == rank) return static_cast<int>(i);
-  return -1;
+  return rules::ParseRank(rank);
 }
 
 // The game scene's current panel; the back key acts on it.
@@ -74,10 +74,10 @@ enum class ScreenID : int32_t {
 };
 
 // Table constants.
-inline constexpr int kLivesPerSeat = 3;
-inline constexpr int kCardsPerHand = 12;
-inline constexpr int kPackSize = 48;
-inline constexpr int kMaxLay = 6;
+inline constexpr int kLivesPerSeat = rules::kLivesPerSeat;
+inline constexpr int kCardsPerHand = rules::kCardsPerHand;
+inline constexpr int kPackSize = rules::kPackSize;
+inline constexpr int kMaxLay = rules::kMaxLay;
 inline constexpr float kTurnTime = 30.f;
 inline constexpr float kCloseToTimeoutMark = 2.f;
 inline constexpr float kFirstTurnDelay = 3.f;

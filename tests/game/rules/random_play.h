@@ -8,23 +8,12 @@
 #include <random>
 #include <utility>
 
+#include "game/rules/seeded_rng.h"
 #include "game/rules/table_state.h"
 
 namespace bluff::rules::testing {
 
-class SeededRng {
- public:
-  explicit SeededRng(uint64_t seed) : gen_(seed) {}
-  // An integer in [lo, hi_exclusive); lo when the range is empty.
-  int Range(int lo, int hi_exclusive) {
-    if (hi_exclusive <= lo) return lo;
-    return std::uniform_int_distribution<int>(lo, hi_exclusive - 1)(gen_);
-  }
-  bool OneIn(int n) { return n > 0 && Range(0, n) == 0; }
-
- private:
-  std::mt19937_64 gen_;
-};
+using rules::SeededRng;
 
 template <class Rng>
 CardList ShuffledPack(Rng& rng) {
