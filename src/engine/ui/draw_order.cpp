@@ -28,7 +28,37 @@ void Visit(GameObject& object, std::optional<Rect> clip, const GraphicVisitor& v
   for (size_t i = 0; i < object.childCount(); ++i) Visit(*object.GetChild(i), clip, visit);
 }
 
+// Visit in reverse: the children last to first (they are drawn over the object), then the
+// object's own graphics last to first.
+Graphic* VisitTopmostFirst(GameObject& object, std::optional<Rect> clip, const GraphicTest& found) {
+  if (!object.activeInHierarchy() || object.pendingDestroy()) return nullptr;
+  std::optional<Rect> inner = clip;
+  if (ActiveMask(object)) {
+    const Rect own = object.transform().WorldRect();
+    inner = clip ? Intersect(*clip, own) : own;
+  }
+  for (size_t i = object.childCount(); i-- > 0;)
+    if (Graphic* hit = VisitTopmostFirst(*object.GetChild(i), inner, found)) return hit;
+  if (!object.MayCarry(kGraphicKind)) return nullptr;
+  for (size_t i = object.components().size(); i-- > 0;) {
+    Component* c = object.components()[i].get();
+    if (!c->Is(kGraphicKind)) continue;
+    auto* graphic = static_cast<Graphic*>(c);
+    if (graphic->isActiveAndEnabled() && found(*graphic, clip)) return graphic;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+Graphic* FindTopmostGraphic(const Engine& engine, const GraphicTest& found) {
+  const RectTransform::ReadOnlyWalk walk;
+  const auto& scenes = engine.scenes();
+  for (size_t s = scenes.size(); s-- > 0;)
+    for (size_t i = scenes[s]->rootCount(); i-- > 0;)
+      if (Graphic* hit = VisitTopmostFirst(*scenes[s]->GetRoot(i), std::nullopt, found)) return hit;
+  return nullptr;
+}
 
 Rect Intersect(const Rect& a, const Rect& b) {
   const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);

@@ -17,6 +17,11 @@ class Graphic;
 using GraphicVisitor = std::function<void(Graphic& graphic, const std::optional<Rect>& clip)>;
 void ForEachGraphicInDrawOrder(const Engine& engine, const GraphicVisitor& visit);
 
+// The same graphics the other way round, topmost first, until `found` says yes: the first one it
+// accepts, or null. A ray-cast stops at the first hit instead of walking everything below it.
+using GraphicTest = std::function<bool(Graphic& graphic, const std::optional<Rect>& clip)>;
+Graphic* FindTopmostGraphic(const Engine& engine, const GraphicTest& found);
+
 // The overlap of two rectangles; its width or height is negative when they do not meet,
 // so that it contains no point.
 Rect Intersect(const Rect& a, const Rect& b);

@@ -206,13 +206,11 @@ std::vector<Graphic*> EventSystem::RaycastAll(Vec2 position) const {
 }
 
 GameObject* EventSystem::Raycast(Vec2 position) const {
-  // The last hit in draw order is the topmost; no list of the others is needed.
-  Graphic* top = nullptr;
   Engine* e = engine();
   if (!e) return nullptr;
-  ForEachGraphicInDrawOrder(*e, [&](Graphic& g, const std::optional<Rect>& clip) {
-    if (!g.raycastTarget || (clip && !clip->Contains(position))) return;
-    if (g.ContainsPoint(position) && GroupsBlockRaycasts(*g.gameObject())) top = &g;
+  Graphic* top = FindTopmostGraphic(*e, [&](Graphic& g, const std::optional<Rect>& clip) {
+    if (!g.raycastTarget || (clip && !clip->Contains(position))) return false;
+    return g.ContainsPoint(position) && GroupsBlockRaycasts(*g.gameObject());
   });
   return top ? top->gameObject() : nullptr;
 }

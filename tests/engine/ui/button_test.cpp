@@ -236,6 +236,32 @@ INSTANTIATE_TEST_SUITE_P(
         OverlayCase{"group only fades",
                     [](GameObject* o) { o->AddComponent<CanvasGroup>()->alpha = 0; }, 0}));
 
+// The ray-cast walks the tree topmost first and stops at the first hit; wherever the pointer is,
+// that must be the topmost of every hit in drawing order.
+TEST_F(ButtonTest, RaycastFindsTheTopmostOfAllHitsEverywhere) {
+  GameObject* viewport = CreateRect("viewport", {100, 100, 400, 300});
+  viewport->AddComponent<Image>();
+  viewport->AddComponent<engine::Mask>();
+  Button* inside = MakeButton("inside", {-50, 50, 300, 200}, viewport);  // partly clipped
+  MakeButton("nested", {20, 20, 100, 100}, inside->gameObject());
+  MakeButton("hidden", {0, 0, 400, 300}, viewport)->gameObject()->SetActive(false);
+  CreateRect("see-through", {50, 50, 200, 200}, viewport)->AddComponent<Image>()->raycastTarget =
+      false;
+  MakeButton("sibling", {300, 150, 300, 300});
+  Button* disabled = MakeButton("disabled", {250, 250, 200, 200});
+  disabled->gameObject()->GetComponent<Image>()->SetEnabled(false);
+  MakeButton("on top", {450, 350, 120, 120});
+  int hits = 0;
+  for (float x = 0; x <= 700; x += 10)
+    for (float y = 0; y <= 600; y += 10) {
+      const auto all = events().RaycastAll({x, y});
+      GameObject* top = events().Raycast({x, y});
+      ASSERT_EQ(top, all.empty() ? nullptr : all.front()->gameObject()) << x << "," << y;
+      hits += top ? 1 : 0;
+    }
+  EXPECT_GT(hits, 100);  // the grid crosses every object
+}
+
 TEST_F(ButtonTest, APointClippedAwayByAMaskMisses) {
   GameObject* viewport = CreateRect("viewport", {100, 100, 200, 200});
   viewport->AddComponent<Image>()->raycastTarget = false;
