@@ -4,10 +4,7 @@
 namespace bluff::testing {
 namespace {
 
-struct CallCase {
-  bool truthful;  // the claim is the laid card's rank
-};
-
+// The parameter: the claim is the laid card's rank (the call is wrong).
 class CallOutcome : public TableTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(CallOutcome, TheLoserTakesThePileAndTheWinnerStartsTheNextRound) {
@@ -16,10 +13,8 @@ TEST_P(CallOutcome, TheLoserTakesThePileAndTheWinnerStartsTheNextRound) {
   LocalLay(2, "Q");
   const size_t pile = game->mCenterCards().size();
   Card* laid = CardsIn(game->scene().mPlayer3Hand)[0];
-  const std::string claimDiffers = laid->mValue == "Q" ? "K" : "Q";
   // The opponent lays one card; claim is already "Q": make the claim fit the case.
   SetClaim(truthful ? laid->mValue : (laid->mValue == "Q" ? "K" : "Q"));
-  (void)claimDiffers;
   RemoteLay(Turn::Turn2, 1);
   ASSERT_TRUE(game->isLocalTurn);
   const size_t localBefore = LocalHand().size();
