@@ -96,6 +96,10 @@ int main(int argc, char** argv) {
       ->envname("BLUFF_ROOMS_MAX_CLIENTS_PER_ADDRESS");
   app.add_option("--max-clients", config.max_clients, "Connections in all")
       ->envname("BLUFF_ROOMS_MAX_CLIENTS");
+  app.add_option("--max-unauthenticated-clients", config.max_unauthenticated_clients,
+                 "Connections that have not said hello yet; a new one past it drops the oldest. "
+                 "0: a quarter of --max-clients")
+      ->envname("BLUFF_ROOMS_MAX_UNAUTHENTICATED_CLIENTS");
   app.add_option("--max-players-per-room", config.max_players_per_room, "Largest room size")
       ->envname("BLUFF_ROOMS_MAX_PLAYERS_PER_ROOM");
   app.add_option("--handshake-timeout-ms", handshake_ms, "Time a new connection has to say hello")

@@ -304,6 +304,34 @@ TEST_F(AbuseTest, SlowReaderIsDroppedBeforeItIsOwedMoreThanTheLimit) {
   ExpectPlayersStillServed("a slow reader");
 }
 
+TEST_F(AbuseTest, SilentConnectionsLeaveRoomForHonestClients) {
+  // Silent connections up to the whole cap, as if from many addresses each under its limit.
+  // The handshake time-out is far off: only the budget for connections without a hello can
+  // make room.
+  constexpr int kMaxClients = 12;
+  constexpr int kUnauthenticated = 4;
+  StartServer({"--max-clients", std::to_string(kMaxClients), "--max-unauthenticated-clients",
+               std::to_string(kUnauthenticated), "--max-clients-per-address", "100",
+               "--handshake-timeout-ms", "600000"});
+  std::vector<std::unique_ptr<RawClient>> silent;
+  for (int i = 0; i < kMaxClients; ++i) silent.push_back(std::make_unique<RawClient>(server_->port()));
+
+  // The server accepts in order, so the honest clients arrive after every silent one.
+  alice_ = Connect("alice");
+  ASSERT_TRUE(alice_) << "an honest client found no slot";
+  bob_ = Connect("bob");
+  ASSERT_TRUE(bob_) << "an honest client found no slot";
+  ASSERT_TRUE(JoinOrCreateTable(*alice_, 2));
+  ASSERT_TRUE(JoinOrCreateTable(*bob_, 2));
+  ExpectPlayersStillServed("silent connections filled the cap");
+
+  // The oldest silent connections made room, and were told why.
+  for (int i = 0; i < kMaxClients - kUnauthenticated; ++i) {
+    EXPECT_EQ(silent[i]->WaitForDisconnect(), wire::ERROR_HANDSHAKE_TIMEOUT) << "silent " << i;
+  }
+  EXPECT_FALSE(silent.back()->WaitForClose(milliseconds(0))) << "the newest was dropped";
+}
+
 TEST_F(AbuseTest, PerAddressAndPerClientRoomLimits) {
   StartWithPlayers({"--max-clients-per-address", "4", "--max-rooms-per-client", "2"});
   auto third = Connect("third");

@@ -94,6 +94,10 @@ TEST(RequestChecks, ConfigurationIsCheckedBeforeStarting) {
   config = ServerConfig{};
   config.threads = 0;
   EXPECT_NE(ValidateConfig(config).find("threads"), std::string::npos);
+  // Connections without a hello must leave part of the cap to everyone else.
+  config = ServerConfig{};
+  config.max_unauthenticated_clients = config.max_clients;
+  EXPECT_NE(ValidateConfig(config).find("unauthenticated"), std::string::npos);
 }
 
 }  // namespace

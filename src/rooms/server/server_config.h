@@ -19,10 +19,17 @@ struct ServerConfig {
   int max_rooms_per_client = 10;   // room creations per connection per minute
   int max_clients_per_address = 32;
   int max_clients = 5000;
+  // Connections that have not said hello yet, a share of max_clients: when a new connection
+  // would pass it the oldest of them is dropped, so silent connections never hold every slot.
+  // 0: a quarter of max_clients.
+  int max_unauthenticated_clients = 0;
   int max_players_per_room = 16;
   std::chrono::milliseconds handshake_timeout{5000};
   std::chrono::milliseconds idle_timeout{30000};
 };
+
+// The number of connections that may wait for their hello at once.
+int UnauthenticatedBudget(const ServerConfig& config);
 
 // Checks the configuration; an empty string when it is usable, else what is wrong.
 std::string ValidateConfig(const ServerConfig& config);

@@ -58,27 +58,51 @@ std::string ServerCore::NewRoomName() {
 }
 
 std::string ServerCore::Admit(const std::shared_ptr<Session>& session, const std::string& address,
-                              wire::ErrorCode& code) {
-  std::lock_guard lock(sessions_mutex_);
-  if (sessions_.size() >= static_cast<std::size_t>(config_.max_clients)) {
-    code = wire::ERROR_SERVER_FULL;
-    return "server full: " + std::to_string(config_.max_clients) + " clients connected";
+                              wire::ErrorCode& code, std::uint64_t& number) {
+  std::shared_ptr<Session> evicted;
+  {
+    std::lock_guard lock(sessions_mutex_);
+    // The budget is checked first: an evicted connection stops counting at once, so a flood of
+    // silent connections cannot push the total to the cap before honest clients say hello.
+    if (unauthenticated_.size() >= static_cast<std::size_t>(UnauthenticatedBudget(config_))) {
+      const auto oldest = unauthenticated_.begin();
+      evicted = oldest->second.lock();
+      unauthenticated_.erase(oldest);
+    }
+    if (sessions_.size() >= static_cast<std::size_t>(config_.max_clients)) {
+      code = wire::ERROR_SERVER_FULL;
+      return "server full: " + std::to_string(config_.max_clients) + " clients connected";
+    }
+    int& count = clients_per_address_[address];
+    if (count >= config_.max_clients_per_address) {
+      code = wire::ERROR_TOO_MANY_CONNECTIONS;
+      return "too many connections from " + address + " (limit " +
+             std::to_string(config_.max_clients_per_address) + ")";
+    }
+    ++count;
+    number = ++admissions_;
+    sessions_.emplace(session.get(), session);
+    unauthenticated_.emplace(number, session);
+    stats_.clients.store(static_cast<std::int64_t>(sessions_.size()), std::memory_order_relaxed);
   }
-  int& count = clients_per_address_[address];
-  if (count >= config_.max_clients_per_address) {
-    code = wire::ERROR_TOO_MANY_CONNECTIONS;
-    return "too many connections from " + address + " (limit " +
-           std::to_string(config_.max_clients_per_address) + ")";
+  if (evicted) {
+    evicted->Kick(wire::ERROR_HANDSHAKE_TIMEOUT,
+                  "no hello yet while " + std::to_string(UnauthenticatedBudget(config_)) +
+                      " connections wait for one: the oldest makes room for a new one");
   }
-  ++count;
-  sessions_.emplace(session.get(), session);
-  stats_.clients.store(static_cast<std::int64_t>(sessions_.size()), std::memory_order_relaxed);
   return {};
 }
 
-void ServerCore::Forget(const Session* session, const std::string& address) {
+void ServerCore::Authenticated(std::uint64_t number) {
+  std::lock_guard lock(sessions_mutex_);
+  unauthenticated_.erase(number);
+}
+
+void ServerCore::Forget(const Session* session, const std::string& address,
+                        std::uint64_t number) {
   std::lock_guard lock(sessions_mutex_);
   if (sessions_.erase(session) == 0) return;
+  unauthenticated_.erase(number);
   if (const auto it = clients_per_address_.find(address); it != clients_per_address_.end()) {
     if (--it->second <= 0) clients_per_address_.erase(it);
   }

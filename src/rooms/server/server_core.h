@@ -5,6 +5,7 @@
 #include <asio.hpp>
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -52,10 +53,14 @@ class ServerCore {
   // A fresh name for a room created without one; the lobby still checks that it is free.
   std::string NewRoomName();
 
-  // Registers a new connection; empty when admitted, else why it is refused.
+  // Registers a new connection; empty when admitted, else why it is refused. `number` is the
+  // connection's place in the order of admission. When the connections yet to say hello are at
+  // their limit, the oldest of them is dropped to make room.
   std::string Admit(const std::shared_ptr<Session>& session, const std::string& address,
-                    wire::ErrorCode& code);
-  void Forget(const Session* session, const std::string& address);
+                    wire::ErrorCode& code, std::uint64_t& number);
+  // The connection admitted as `number` has said hello: it no longer counts as unauthenticated.
+  void Authenticated(std::uint64_t number);
+  void Forget(const Session* session, const std::string& address, std::uint64_t number);
   std::vector<std::shared_ptr<Session>> Sessions();
 
  private:
@@ -71,6 +76,9 @@ class ServerCore {
   std::mutex sessions_mutex_;
   std::unordered_map<const Session*, std::shared_ptr<Session>> sessions_;
   std::unordered_map<std::string, int> clients_per_address_;
+  // Connections yet to say hello, oldest first.
+  std::map<std::uint64_t, std::weak_ptr<Session>> unauthenticated_;
+  std::uint64_t admissions_ = 0;
 };
 
 }  // namespace rooms::server

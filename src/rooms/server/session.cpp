@@ -37,7 +37,7 @@ void Session::Start() {
         },
         [self](const std::string& detail) { self->Kick(wire::ERROR_FRAME_TOO_LARGE, detail); });
     wire::ErrorCode code = wire::ERROR_NONE;
-    const std::string refusal = self->core_.Admit(self, self->address_, code);
+    const std::string refusal = self->core_.Admit(self, self->address_, code, self->admission_);
     if (!refusal.empty()) {
       self->core_.stats().connections_refused.fetch_add(1, std::memory_order_relaxed);
       spdlog::warn("refused {}: {}", self->address_, refusal);
@@ -107,7 +107,7 @@ void Session::OnClosed(FrameSocket::CloseReason reason, const std::string& detai
   if (room_) room_->Leave(actor_, false);
   room_.reset();
   phase_ = Phase::kClosed;
-  core_.Forget(this, address_);
+  core_.Forget(this, address_, admission_);
 }
 
 void Session::Joined(std::shared_ptr<Room> room, int actor) {
@@ -246,6 +246,7 @@ void Session::HandleHello(const wire::Hello& hello) {
   nick_ = hello.nick_name();
   phase_ = Phase::kLobby;
   handshaken_.store(true, std::memory_order_release);
+  core_.Authenticated(admission_);
   const auto& config = core_.config();
   wire::ServerMessage out;
   auto& welcome = *out.mutable_welcome();

@@ -69,6 +69,7 @@ class Session : public std::enable_shared_from_this<Session> {
   const Clock::time_point connected_at_ = Clock::now();
   std::atomic<bool> handshaken_{false};
   std::atomic<Clock::rep> last_activity_;
+  std::uint64_t admission_ = 0;  // set once by Admit, before the first frame is read
 
   // Strand only.
   Phase phase_ = Phase::kHandshake;

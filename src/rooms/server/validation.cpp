@@ -108,6 +108,11 @@ std::string CheckCall(const wire::Call& call) {
   return {};
 }
 
+int UnauthenticatedBudget(const ServerConfig& config) {
+  if (config.max_unauthenticated_clients > 0) return config.max_unauthenticated_clients;
+  return std::max(1, config.max_clients / 4);
+}
+
 std::string ValidateConfig(const ServerConfig& config) {
   if (config.threads < 1 || config.threads > 256) return "threads must be 1..256";
   if (config.max_frame_bytes < 256) return "max frame bytes must be at least 256";
@@ -118,6 +123,11 @@ std::string ValidateConfig(const ServerConfig& config) {
   if (config.max_rooms_per_client < 1) return "max rooms per client must be at least 1";
   if (config.max_clients_per_address < 1) return "max clients per address must be at least 1";
   if (config.max_clients < 1) return "max clients must be at least 1";
+  if (config.max_unauthenticated_clients < 0 ||
+      (config.max_unauthenticated_clients > 0 &&
+       config.max_unauthenticated_clients >= config.max_clients)) {
+    return "max unauthenticated clients must be below max clients (0: a quarter of them)";
+  }
   if (config.max_players_per_room < 1) return "max players per room must be at least 1";
   if (config.handshake_timeout.count() < 1) return "the handshake time-out must be positive";
   if (config.idle_timeout.count() < 1) return "the idle time-out must be positive";
