@@ -13,6 +13,8 @@
 
 #include "rooms/server/server.h"
 
+#include <google/protobuf/stubs/logging.h>
+
 namespace {
 
 long PeakResidentKiB() {
@@ -47,11 +49,12 @@ class StatsReporter {
     const double seconds = interval_;
     spdlog::info(
         "stats: clients={} rooms={} calls_in/s={:.0f} calls_out/s={:.0f} bytes_in/s={:.0f} "
-        "bytes_out/s={:.0f} accepted={} refused={} dropped={} peak_rss_kib={}",
+        "bytes_out/s={:.0f} accepted={} refused={} dropped={} log_suppressed={} peak_rss_kib={}",
         now.clients, now.rooms, (now.calls_received - last_.calls_received) / seconds,
         (now.calls_delivered - last_.calls_delivered) / seconds,
         (now.bytes_in - last_.bytes_in) / seconds, (now.bytes_out - last_.bytes_out) / seconds,
-        now.connections_accepted, now.connections_refused, now.clients_dropped, PeakResidentKiB());
+        now.connections_accepted, now.connections_refused, now.clients_dropped,
+        now.log_lines_suppressed, PeakResidentKiB());
     last_ = now;
   }
 
@@ -60,6 +63,18 @@ class StatsReporter {
   int interval_;
   rooms::server::StatsSnapshot last_;
 };
+
+// Protobuf reports hostile input itself (invalid UTF-8 in a string field, for one) on stderr,
+// a line per frame. The server already answers such a frame and logs the drop, rate limited,
+// so the library's lines only go to the debug log.
+void LogProtobuf(google::protobuf::LogLevel level, const char* file, int line,
+                 const std::string& message) {
+  if (level == google::protobuf::LOGLEVEL_FATAL) {
+    spdlog::critical("protobuf {}:{}: {}", file, line, message);
+  } else {
+    spdlog::debug("protobuf {}:{}: {}", file, line, message);
+  }
+}
 
 }  // namespace
 
@@ -106,6 +121,10 @@ int main(int argc, char** argv) {
       ->envname("BLUFF_ROOMS_HANDSHAKE_TIMEOUT_MS");
   app.add_option("--idle-timeout-ms", idle_ms, "Silence after which a client is dropped")
       ->envname("BLUFF_ROOMS_IDLE_TIMEOUT_MS");
+  app.add_option("--max-log-lines-per-second", config.max_log_lines_per_second,
+                 "Lines about dropped or refused clients per second; the rest are counted in the "
+                 "stats line")
+      ->envname("BLUFF_ROOMS_MAX_LOG_LINES_PER_SECOND");
   app.add_option("--stats-interval", stats_interval, "Seconds between stats lines; 0: none")
       ->envname("BLUFF_ROOMS_STATS_INTERVAL");
   app.add_option("--log-level", log_level, "trace, debug, info, warn, error or off")
@@ -116,6 +135,7 @@ int main(int argc, char** argv) {
   config.handshake_timeout = std::chrono::milliseconds(handshake_ms);
   config.idle_timeout = std::chrono::milliseconds(idle_ms);
   spdlog::set_level(spdlog::level::from_str(log_level));
+  google::protobuf::SetLogHandler(&LogProtobuf);
 
   // Registered before the server threads start, so no signal arrives unhandled.
   asio::io_context control;

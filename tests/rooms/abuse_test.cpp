@@ -314,7 +314,8 @@ TEST_F(AbuseTest, SilentConnectionsLeaveRoomForHonestClients) {
                std::to_string(kUnauthenticated), "--max-clients-per-address", "100",
                "--handshake-timeout-ms", "600000"});
   std::vector<std::unique_ptr<RawClient>> silent;
-  for (int i = 0; i < kMaxClients; ++i) silent.push_back(std::make_unique<RawClient>(server_->port()));
+  for (int i = 0; i < kMaxClients; ++i)
+    silent.push_back(std::make_unique<RawClient>(server_->port()));
 
   // The server accepts in order, so the honest clients arrive after every silent one.
   alice_ = Connect("alice");
@@ -330,6 +331,74 @@ TEST_F(AbuseTest, SilentConnectionsLeaveRoomForHonestClients) {
     EXPECT_EQ(silent[i]->WaitForDisconnect(), wire::ERROR_HANDSHAKE_TIMEOUT) << "silent " << i;
   }
   EXPECT_FALSE(silent.back()->WaitForClose(milliseconds(0))) << "the newest was dropped";
+}
+
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t count = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// The suppressed-line count of the latest stats line; -1 before the first.
+long LastSuppressedCount(const std::string& output) {
+  static const std::regex kSuppressed(R"(log_suppressed=(\d+))");
+  long last = -1;
+  for (auto it = std::sregex_iterator(output.begin(), output.end(), kSuppressed);
+       it != std::sregex_iterator(); ++it) {
+    last = std::stol((*it)[1]);
+  }
+  return last;
+}
+
+TEST_F(AbuseTest, HostileBurstWritesABoundedLog) {
+  constexpr int kLinesPerSecond = 5;
+  StartWithPlayers({"--max-log-lines-per-second", std::to_string(kLinesPerSecond),
+                    "--stats-interval", "1", "--log-level", "info"});
+  // A nick name that is not UTF-8: protobuf itself refuses the frame, and would say so.
+  wire::ClientMessage hello;
+  hello.mutable_hello()->set_protocol(kProtocolVersion);
+  hello.mutable_hello()->set_version_tag(kTag);
+  hello.mutable_hello()->set_nick_name("@@");
+  std::string not_utf8 = EncodeFrame(hello);
+  not_utf8.replace(not_utf8.find("@@"), 2, "\xff\xfe");
+  wire::ClientMessage early;
+  early.mutable_list_rooms();
+  struct Case {
+    std::string bytes;
+    wire::ErrorCode expected;
+  };
+  const std::vector<Case> cases = {
+      {not_utf8, wire::ERROR_MALFORMED},
+      {Header(3) + "\xff\xff\xff", wire::ERROR_MALFORMED},
+      {EncodeFrame(early), wire::ERROR_NOT_CONNECTED},
+  };
+
+  constexpr int kHostile = 150;
+  const auto burst_start = std::chrono::steady_clock::now();
+  for (int i = 0; i < kHostile; ++i) {
+    const auto& test = cases[i % cases.size()];
+    RawClient hostile(server_->port());
+    hostile.SendBytes(test.bytes);
+    ASSERT_EQ(hostile.WaitForDisconnect(), test.expected) << "hostile client " << i;
+  }
+  // Every drop is logged before its goodbye is sent, so no drop line comes after this.
+  const auto burst_seconds = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::steady_clock::now() - burst_start)
+                                 .count();
+
+  // Each drop is either logged or counted in the stats line.
+  server_->WaitForOutput([](const std::string& output) {
+    return static_cast<long>(CountOf(output, "dropping client")) + LastSuppressedCount(output) >=
+           kHostile;
+  });
+  const std::string output = server_->Output();
+  const std::size_t logged = CountOf(output, "dropping client");
+  EXPECT_EQ(logged + LastSuppressedCount(output), static_cast<std::size_t>(kHostile)) << output;
+  // The burst touched at most burst_seconds + 1 one-second windows.
+  EXPECT_LE(logged, static_cast<std::size_t>(kLinesPerSecond * (burst_seconds + 2))) << output;
+  EXPECT_EQ(CountOf(output, "UTF-8"), 0u) << output;
+  EXPECT_EQ(CountOf(output, "libprotobuf"), 0u) << output;
+  ExpectPlayersStillServed("a burst of hostile clients");
 }
 
 TEST_F(AbuseTest, PerAddressAndPerClientRoomLimits) {

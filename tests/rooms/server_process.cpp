@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -65,7 +66,13 @@ const char* ServerBinary() {
 
 ServerProcess::ServerProcess(std::vector<std::string> args, std::vector<std::string> environment) {
   std::vector<std::string> all = testsupport::LoopbackServerArgs();
-  for (const char* arg : {"--stats-interval", "0", "--log-level", "warn"}) all.emplace_back(arg);
+  // Quiet by default; a test that reads the stats line or the info log asks for it.
+  for (const auto& [flag, value] : {std::pair{"--stats-interval", "0"}, {"--log-level", "warn"}}) {
+    if (std::find(args.begin(), args.end(), flag) == args.end()) {
+      all.emplace_back(flag);
+      all.emplace_back(value);
+    }
+  }
   all.insert(all.end(), args.begin(), args.end());
   const auto spawned = Spawn(all, environment);
   pid_ = spawned.pid;
@@ -123,6 +130,13 @@ bool ServerProcess::WaitForOutput(const std::string& text, std::chrono::millisec
   return output_changed_.wait_for(lock, limit, [&] {
     return output_.find(text) != std::string::npos || output_ended_;
   }) && output_.find(text) != std::string::npos;
+}
+
+bool ServerProcess::WaitForOutput(const std::function<bool(const std::string&)>& done,
+                                  std::chrono::milliseconds limit) {
+  std::unique_lock lock(mutex_);
+  return output_changed_.wait_for(lock, limit, [&] { return done(output_) || output_ended_; }) &&
+         done(output_);
 }
 
 bool ServerProcess::running() {

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,6 +33,9 @@ class ServerProcess {
   std::string Output();
   // Waits until the output holds `text`; false when it does not within `limit`.
   bool WaitForOutput(const std::string& text,
+                     std::chrono::milliseconds limit = std::chrono::seconds(10));
+  // Waits until `done` holds for the output; false when it does not within `limit`.
+  bool WaitForOutput(const std::function<bool(const std::string&)>& done,
                      std::chrono::milliseconds limit = std::chrono::seconds(10));
 
  private:

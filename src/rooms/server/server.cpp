@@ -28,7 +28,7 @@ struct Server::Impl {
           if (stopping) return;
           if (error) {
             // Out of descriptors and the like: wait a little instead of spinning.
-            spdlog::warn("accept failed: {}", error.message());
+            if (core.MayLogDrop()) spdlog::warn("accept failed: {}", error.message());
             accept_retry_timer.expires_after(std::chrono::milliseconds(50));
             accept_retry_timer.async_wait([this](const std::error_code& e) {
               if (!e && !stopping) Accept();
@@ -145,6 +145,7 @@ StatsSnapshot Server::Stats() const {
   out.clients_dropped = stats.clients_dropped.load(std::memory_order_relaxed);
   out.calls_received = stats.calls_received.load(std::memory_order_relaxed);
   out.calls_delivered = stats.calls_delivered.load(std::memory_order_relaxed);
+  out.log_lines_suppressed = stats.log_lines_suppressed.load(std::memory_order_relaxed);
   out.bytes_in = stats.bytes.bytes_in.load(std::memory_order_relaxed);
   out.bytes_out = stats.bytes.bytes_out.load(std::memory_order_relaxed);
   return out;

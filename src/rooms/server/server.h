@@ -19,6 +19,7 @@ struct StatsSnapshot {
   std::uint64_t clients_dropped = 0;
   std::uint64_t calls_received = 0;
   std::uint64_t calls_delivered = 0;
+  std::uint64_t log_lines_suppressed = 0;
   std::uint64_t bytes_in = 0;
   std::uint64_t bytes_out = 0;
 };

@@ -26,6 +26,9 @@ struct ServerConfig {
   int max_players_per_room = 16;
   std::chrono::milliseconds handshake_timeout{5000};
   std::chrono::milliseconds idle_timeout{30000};
+  // Lines about dropped or refused clients per second; the rest are counted in the stats line,
+  // so a flood of hostile clients cannot flood the log.
+  int max_log_lines_per_second = 20;
 };
 
 // The number of connections that may wait for their hello at once.

@@ -98,8 +98,7 @@ void ServerCore::Authenticated(std::uint64_t number) {
   unauthenticated_.erase(number);
 }
 
-void ServerCore::Forget(const Session* session, const std::string& address,
-                        std::uint64_t number) {
+void ServerCore::Forget(const Session* session, const std::string& address, std::uint64_t number) {
   std::lock_guard lock(sessions_mutex_);
   if (sessions_.erase(session) == 0) return;
   unauthenticated_.erase(number);
@@ -107,6 +106,21 @@ void ServerCore::Forget(const Session* session, const std::string& address,
     if (--it->second <= 0) clients_per_address_.erase(it);
   }
   stats_.clients.store(static_cast<std::int64_t>(sessions_.size()), std::memory_order_relaxed);
+}
+
+bool ServerCore::MayLogDrop() {
+  const auto now = std::chrono::steady_clock::now();
+  std::lock_guard lock(log_mutex_);
+  if (now - log_window_start_ >= std::chrono::seconds(1)) {
+    log_window_start_ = now;
+    log_lines_in_window_ = 0;
+  }
+  if (log_lines_in_window_ < config_.max_log_lines_per_second) {
+    ++log_lines_in_window_;
+    return true;
+  }
+  stats_.log_lines_suppressed.fetch_add(1, std::memory_order_relaxed);
+  return false;
 }
 
 std::vector<std::shared_ptr<Session>> ServerCore::Sessions() {

@@ -4,6 +4,7 @@
 
 #include <asio.hpp>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -30,6 +31,7 @@ struct ServerStats {
   std::atomic<std::uint64_t> clients_dropped{0};  // closed by the server for a limit or error
   std::atomic<std::uint64_t> calls_received{0};
   std::atomic<std::uint64_t> calls_delivered{0};
+  std::atomic<std::uint64_t> log_lines_suppressed{0};  // over max_log_lines_per_second
   ByteCounters bytes;
 };
 
@@ -63,6 +65,10 @@ class ServerCore {
   void Forget(const Session* session, const std::string& address, std::uint64_t number);
   std::vector<std::shared_ptr<Session>> Sessions();
 
+  // Whether a line about a dropped or refused client may be logged now; false (and counted)
+  // once this second has had max_log_lines_per_second of them.
+  bool MayLogDrop();
+
  private:
   asio::io_context& io_;
   const ServerConfig config_;
@@ -79,6 +85,10 @@ class ServerCore {
   // Connections yet to say hello, oldest first.
   std::map<std::uint64_t, std::weak_ptr<Session>> unauthenticated_;
   std::uint64_t admissions_ = 0;
+
+  std::mutex log_mutex_;
+  std::chrono::steady_clock::time_point log_window_start_;
+  int log_lines_in_window_ = 0;
 };
 
 }  // namespace rooms::server

@@ -40,7 +40,7 @@ void Session::Start() {
     const std::string refusal = self->core_.Admit(self, self->address_, code, self->admission_);
     if (!refusal.empty()) {
       self->core_.stats().connections_refused.fetch_add(1, std::memory_order_relaxed);
-      spdlog::warn("refused {}: {}", self->address_, refusal);
+      if (self->core_.MayLogDrop()) spdlog::warn("refused {}: {}", self->address_, refusal);
       self->phase_ = Phase::kClosed;
       wire::ServerMessage message;
       message.mutable_disconnect()->set_code(code);
@@ -71,7 +71,7 @@ void Session::SendError(wire::Operation operation, wire::ErrorCode code, std::st
 
 void Session::Kick(wire::ErrorCode code, std::string message) {
   if (socket_->closing()) return;
-  spdlog::info("dropping client {}: {}", address_, message);
+  if (core_.MayLogDrop()) spdlog::info("dropping client {}: {}", address_, message);
   core_.stats().clients_dropped.fetch_add(1, std::memory_order_relaxed);
   wire::ServerMessage out;
   out.mutable_disconnect()->set_code(code);
@@ -99,7 +99,7 @@ void Session::CheckTimeouts(Clock::time_point now) {
 void Session::OnClosed(FrameSocket::CloseReason reason, const std::string& detail) {
   if (reason == FrameSocket::CloseReason::kSendQueueFull) {
     // No goodbye can reach a client that does not read, so this line is all that tells why.
-    spdlog::warn("dropping client {}: {}", address_, detail);
+    if (core_.MayLogDrop()) spdlog::warn("dropping client {}: {}", address_, detail);
     core_.stats().clients_dropped.fetch_add(1, std::memory_order_relaxed);
   } else {
     spdlog::debug("client {} closed: {}", address_, detail);

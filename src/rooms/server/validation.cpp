@@ -131,6 +131,7 @@ std::string ValidateConfig(const ServerConfig& config) {
   if (config.max_players_per_room < 1) return "max players per room must be at least 1";
   if (config.handshake_timeout.count() < 1) return "the handshake time-out must be positive";
   if (config.idle_timeout.count() < 1) return "the idle time-out must be positive";
+  if (config.max_log_lines_per_second < 0) return "max log lines per second must not be negative";
   return {};
 }
 
