@@ -99,6 +99,13 @@ int main(int argc, char** argv) {
   app.add_option("--max-send-queue-bytes", config.max_send_queue_bytes,
                  "Bytes queued for one client before it is dropped as too slow")
       ->envname("BLUFF_ROOMS_MAX_SEND_QUEUE_BYTES");
+  app.add_option("--max-total-send-bytes", config.max_total_send_bytes,
+                 "Bytes owed to all clients together; over it the clients owed the most are "
+                 "dropped first")
+      ->envname("BLUFF_ROOMS_MAX_TOTAL_SEND_BYTES");
+  app.add_option("--send-buffer-bytes", config.send_buffer_bytes,
+                 "Kernel send buffer per client (SO_SNDBUF); 0: the kernel's own")
+      ->envname("BLUFF_ROOMS_SEND_BUFFER_BYTES");
   app.add_option("--max-calls-per-second", config.max_calls_per_second,
                  "Requests (calls included) per second per client; more are dropped, over twice "
                  "as many disconnect")

@@ -1,5 +1,6 @@
 // Clients that send garbage, cut frames short, announce huge frames, flood, or stop reading
 // are dropped with a reason, and everyone else keeps being served.
+#include <fstream>
 #include <optional>
 #include <random>
 #include <regex>
@@ -279,8 +280,8 @@ TEST_F(AbuseTest, SlowReaderIsDroppedBeforeItIsOwedMoreThanTheLimit) {
     return sender_->client.Call("Mark", Target::kMaster, {marks}) &&
            PumpUntil({sender_.get()}, [&] { return sender_->events.Has(mark); });
   };
-  // The server's kernel buffer for the slow reader grows to megabytes before the server has to
-  // hold anything itself.
+  // The server's kernel buffer for the slow reader may hold megabytes (with --send-buffer-bytes
+  // 0) before the server has to hold anything itself.
   constexpr std::size_t kGiveUpBytes = 64 << 20;
   std::size_t calls = 0;
   while (!sender_->events.HasPrefix("left 2")) {
@@ -399,6 +400,151 @@ TEST_F(AbuseTest, HostileBurstWritesABoundedLog) {
   EXPECT_EQ(CountOf(output, "UTF-8"), 0u) << output;
   EXPECT_EQ(CountOf(output, "libprotobuf"), 0u) << output;
   ExpectPlayersStillServed("a burst of hostile clients");
+}
+
+// A field of /proc/<pid>/status in KiB ("VmRSS", "VmHWM"); -1 when it cannot be read.
+long StatusKiB(pid_t pid, const std::string& field) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
+  }
+  return -1;
+}
+
+TEST_F(AbuseTest, StalledReadersAreDroppedWithinTheTotalSendBudget) {
+  // Each stalled reader may be owed a whole MiB, but all of them together only two.
+  constexpr std::size_t kPerClient = 1 << 20;
+  constexpr std::size_t kTotal = 2 << 20;
+  constexpr int kRooms = 12;
+  StartWithPlayers({"--max-send-queue-bytes", std::to_string(kPerClient), "--max-total-send-bytes",
+                    std::to_string(kTotal), "--send-buffer-bytes", "16384",
+                    "--max-calls-per-second", "1000000", "--max-clients-per-address", "100"});
+
+  // Rooms of a sender and a reader that stops reading once it has joined.
+  struct Pair {
+    std::unique_ptr<RawClient> sender;
+    std::unique_ptr<RawClient> reader;
+    bool reader_left = false;
+  };
+  std::vector<Pair> rooms(kRooms);
+  for (int i = 0; i < kRooms; ++i) {
+    auto& room = rooms[i];
+    const std::string name = "stall-" + std::to_string(i);
+    room.sender = std::make_unique<RawClient>(server_->port());
+    ASSERT_TRUE(room.sender->Hello());
+    ASSERT_TRUE(room.sender->Receive().value().has_welcome());
+    wire::ClientMessage create;
+    create.mutable_create_room()->set_name(name);
+    create.mutable_create_room()->set_max_players(2);
+    ASSERT_TRUE(room.sender->Send(create));
+    ASSERT_TRUE(room.sender->Receive().value().has_room_joined());
+    room.reader = std::make_unique<RawClient>(server_->port(), 4096);
+    ASSERT_TRUE(room.reader->Hello());
+    ASSERT_TRUE(room.reader->Receive().value().has_welcome());
+    wire::ClientMessage join;
+    join.mutable_join_room()->set_name(name);
+    ASSERT_TRUE(room.reader->Send(join));
+    ASSERT_TRUE(room.reader->Receive().value().has_room_joined());
+    ASSERT_TRUE(room.sender->Receive().value().has_player_entered());
+  }
+  const long rss_before = StatusKiB(server_->pid(), "VmRSS");
+  ASSERT_GT(rss_before, 0);
+
+  // Calls of about 30 KiB, a few per sender in turn, so that every reader is owed about as
+  // much as the others, until every reader has been dropped.
+  wire::ClientMessage call;
+  call.mutable_call()->set_method("Big");
+  call.mutable_call()->set_target(wire::TARGET_OTHERS);
+  for (int i = 0; i < 30; ++i)
+    call.mutable_call()->add_args()->set_string_value(std::string(1000, 'p'));
+  std::string burst;
+  for (int i = 0; i < 4; ++i) burst += EncodeFrame(call);
+  constexpr std::size_t kGiveUpBytes = 64 << 20;  // per sender
+  std::size_t sent = 0;
+  int readers_left = 0;
+  while (readers_left < kRooms) {
+    ASSERT_LT(sent, kGiveUpBytes) << "stalled readers were never dropped";
+    for (auto& room : rooms) {
+      if (room.reader_left) continue;
+      ASSERT_TRUE(room.sender->SendBytes(burst));
+      while (auto message = room.sender->Receive(milliseconds(0))) {
+        ASSERT_FALSE(message->has_disconnect()) << "a sender was dropped";
+        if (message->has_player_left()) {
+          room.reader_left = true;
+          ++readers_left;
+        }
+      }
+    }
+    sent += burst.size();
+  }
+  const long peak = StatusKiB(server_->pid(), "VmHWM");
+  const std::string output = server_->Output();
+  // Without the total budget the readers would be owed up to kRooms MiB at once. What the
+  // server holds besides the frames owed (buffers, parsing) is given 3 MiB.
+  const long bound = rss_before + static_cast<long>(kTotal / 1024) + 3 * 1024;
+  EXPECT_LE(peak, bound) << "peak resident " << peak << " KiB, " << rss_before
+                         << " KiB before the stalled readers were sent anything";
+  EXPECT_NE(output.find("over the budget of " + std::to_string(kTotal)), std::string::npos)
+      << output;
+  ExpectPlayersStillServed("stalled readers over the total send budget");
+}
+
+TEST_F(AbuseTest, StalledReaderIsFoundBeforeTheKernelHoldsMuchForIt) {
+  // A small kernel send buffer: the server itself soon owes the stalled reader its limit.
+  constexpr std::size_t kPerClient = 64 << 10;
+  constexpr int kSendBuffer = 16 << 10;
+  StartWithPlayers({"--max-send-queue-bytes", std::to_string(kPerClient), "--send-buffer-bytes",
+                    std::to_string(kSendBuffer), "--max-calls-per-second", "1000000"});
+  RawClient sender(server_->port());
+  ASSERT_TRUE(sender.Hello());
+  ASSERT_TRUE(sender.Receive().value().has_welcome());
+  wire::ClientMessage create;
+  create.mutable_create_room()->set_name("stall");
+  create.mutable_create_room()->set_max_players(2);
+  ASSERT_TRUE(sender.Send(create));
+  ASSERT_TRUE(sender.Receive().value().has_room_joined());
+  RawClient reader(server_->port(), 4096);
+  ASSERT_TRUE(reader.Hello());
+  ASSERT_TRUE(reader.Receive().value().has_welcome());
+  wire::ClientMessage join;
+  join.mutable_join_room()->set_name("stall");
+  ASSERT_TRUE(reader.Send(join));
+  ASSERT_TRUE(reader.Receive().value().has_room_joined());
+  ASSERT_TRUE(sender.Receive().value().has_player_entered());
+
+  wire::ClientMessage big;
+  big.mutable_call()->set_method("Big");
+  big.mutable_call()->set_target(wire::TARGET_OTHERS);
+  for (int i = 0; i < 8; ++i)
+    big.mutable_call()->add_args()->set_string_value(std::string(1000, 'p'));
+  wire::ClientMessage mark;
+  mark.mutable_call()->set_method("Mark");
+  mark.mutable_call()->set_target(wire::TARGET_MASTER);
+  bool reader_left = false;
+  // A call to the master, the sender itself, comes back once the room has handed on
+  // everything before it; the second one also brings any drop the first caused.
+  const auto round_trip = [&] {
+    if (!sender.Send(mark)) return false;
+    while (auto message = sender.Receive()) {
+      if (message->has_call() && message->call().method() == "Mark") return true;
+      if (message->has_player_left()) reader_left = true;
+    }
+    return false;
+  };
+  constexpr std::size_t kGiveUpBytes = 64 << 20;
+  std::size_t handed_on = 0;
+  while (!reader_left) {
+    ASSERT_LT(handed_on, kGiveUpBytes) << "the stalled reader was never dropped";
+    ASSERT_TRUE(sender.Send(big));
+    handed_on += EncodeFrame(big).size();
+    ASSERT_TRUE(round_trip());
+    ASSERT_TRUE(round_trip());
+  }
+  // What the kernels held for the reader is what was handed on beyond the server's own limit.
+  EXPECT_LE(handed_on, kPerClient + 8 * kSendBuffer)
+      << "handed on " << handed_on << " bytes before the stalled reader was dropped";
+  ExpectPlayersStillServed("a stalled reader");
 }
 
 TEST_F(AbuseTest, PerAddressAndPerClientRoomLimits) {

@@ -69,6 +69,8 @@ class Connection {
     }
   }
 
+  // The server-wide count of bytes owed, which this socket alone feeds here.
+  std::size_t TotalOwed() const { return counters_.bytes_owed.load(); }
   std::size_t accepted() const { return accepted_; }
   std::size_t read_at_peer() const { return read_at_peer_; }
   std::optional<FrameSocket::CloseReason> closed() const { return closed_; }
@@ -103,6 +105,7 @@ void ExpectDroppedOnceTheOwedBytesWouldPassTheLimit(std::size_t frame_bytes, int
     if (refused) break;
     c.Poll();
     most_owed = std::max(most_owed, c.Owed());
+    ASSERT_EQ(c.TotalOwed(), c.Owed());
   }
   ASSERT_TRUE(refused) << "a peer that reads nothing was never dropped";
   EXPECT_LE(most_owed, kLimit) << "bytes owed to the peer passed the limit";
@@ -111,6 +114,8 @@ void ExpectDroppedOnceTheOwedBytesWouldPassTheLimit(std::size_t frame_bytes, int
   c.Poll();
   EXPECT_EQ(c.closed(), FrameSocket::CloseReason::kSendQueueFull);
   EXPECT_FALSE(c.Send(frame));
+  // What a dropped peer was owed no longer counts against the total.
+  EXPECT_EQ(c.TotalOwed(), 0u);
 }
 
 TEST(FrameSocket, PeerThatStopsReadingIsDroppedOnceTheOwedBytesWouldPassTheLimit) {
@@ -151,6 +156,7 @@ TEST(FrameSocket, PeerThatKeepsReadingIsNeverDroppedHoweverMuchPasses) {
       c.ReadAtPeer();
     }
     EXPECT_EQ(c.Owed(), 0u);
+    EXPECT_EQ(c.TotalOwed(), 0u);
   }
   EXPECT_FALSE(c.closed().has_value());
   EXPECT_EQ(c.read_at_peer(), 32 * kLimit / 2);

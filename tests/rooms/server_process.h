@@ -25,6 +25,7 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   std::uint16_t port() const { return port_; }
+  pid_t pid() const { return pid_; }
   bool running();
   // SIGTERM, then the exit status as from waitpid (-1 when it had to be killed).
   int Stop();

@@ -24,6 +24,9 @@ void FrameSocket::Start(FrameHandler on_frame, CloseHandler on_close, OversizeHa
   on_oversize_ = std::move(on_oversize);
   std::error_code ignored;
   socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+  if (limits_.send_buffer_bytes > 0) {
+    socket_.set_option(asio::socket_base::send_buffer_size(limits_.send_buffer_bytes), ignored);
+  }
   socket_.non_blocking(true, ignored);
   ReadSome();
 }
@@ -86,7 +89,7 @@ bool FrameSocket::Send(Frame frame) {
     });
     return false;
   }
-  owed_bytes_.fetch_add(frame->size(), std::memory_order_relaxed);
+  AddOwed(frame->size());
   queued_.push_back(std::move(frame));
   if (!writing_) StartWriteLocked();
   return true;
@@ -152,8 +155,18 @@ bool FrameSocket::WriteNow() {
   return true;
 }
 
-void FrameSocket::DropWritten(std::size_t bytes) {
+void FrameSocket::AddOwed(std::size_t bytes) {
+  owed_bytes_.fetch_add(bytes, std::memory_order_relaxed);
+  if (counters_) counters_->bytes_owed.fetch_add(bytes, std::memory_order_relaxed);
+}
+
+void FrameSocket::SubtractOwed(std::size_t bytes) {
   owed_bytes_.fetch_sub(bytes, std::memory_order_relaxed);
+  if (counters_) counters_->bytes_owed.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
+void FrameSocket::DropWritten(std::size_t bytes) {
+  SubtractOwed(bytes);
   auto first_left = buffers_.begin();
   while (first_left != buffers_.end() && bytes >= first_left->size()) {
     bytes -= first_left->size();
@@ -169,7 +182,7 @@ void FrameSocket::CloseAfterSending(Frame last) {
     if (closing_.load(std::memory_order_relaxed)) return;
     closing_.store(true, std::memory_order_release);
     close_when_drained_ = true;
-    owed_bytes_.fetch_add(last->size(), std::memory_order_relaxed);
+    AddOwed(last->size());
     queued_.push_back(std::move(last));
     if (!writing_) StartWriteLocked();
   }
@@ -199,8 +212,11 @@ void FrameSocket::CloseNow(CloseReason reason, std::string detail) {
   {
     std::lock_guard lock(mutex_);
     queued_.clear();
-    owed_bytes_.store(0, std::memory_order_relaxed);
+    SubtractOwed(owed_bytes_.load(std::memory_order_relaxed));
   }
+  // The batch in flight is never written now; its memory goes with it.
+  in_flight_.clear();
+  buffers_.clear();
   // Handlers usually hold their owner; dropping them here breaks the reference cycle.
   auto on_close = std::move(on_close_);
   on_frame_ = nullptr;

@@ -23,6 +23,8 @@ using Frame = std::shared_ptr<const std::string>;
 struct ByteCounters {
   std::atomic<std::uint64_t> bytes_in{0};
   std::atomic<std::uint64_t> bytes_out{0};
+  // What every socket sharing these counters owes its peer, added up (see owed_bytes()).
+  std::atomic<std::size_t> bytes_owed{0};
 };
 
 class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
@@ -42,6 +44,9 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
     std::size_t max_send_queue_bytes = 1024 * 1024;
     // How long CloseAfterSending() waits for the last frames to leave before closing anyway.
     std::chrono::milliseconds linger{1000};
+    // The kernel's send buffer (SO_SNDBUF); 0 keeps the kernel's own, which grows to megabytes
+    // for a peer that does not read before the limit above sees any of it.
+    int send_buffer_bytes = 0;
   };
 
   // Called on the socket's executor for every whole frame body.
@@ -70,6 +75,8 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
   void Close();
 
   bool closing() const { return closing_.load(std::memory_order_acquire); }
+  // Bytes taken by Send() and not yet by the kernel; may be a little high, never low.
+  std::size_t owed_bytes() const { return owed_bytes_.load(std::memory_order_relaxed); }
   asio::any_io_executor executor() { return executor_; }
 
  private:
@@ -85,6 +92,8 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
   // Forgets the first `bytes` of buffers_, which the kernel has taken, and no longer owes them.
   void DropWritten(std::size_t bytes);
   void CloseNow(CloseReason reason, std::string detail);
+  void AddOwed(std::size_t bytes);
+  void SubtractOwed(std::size_t bytes);
 
   asio::any_io_executor executor_;
   asio::ip::tcp::socket socket_;

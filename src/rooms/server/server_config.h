@@ -15,6 +15,11 @@ struct ServerConfig {
 
   std::size_t max_frame_bytes = 64 * 1024;
   std::size_t max_send_queue_bytes = 1024 * 1024;  // per client; a client over it is dropped
+  // Bytes owed to all clients together; over it the clients owed the most are dropped first.
+  std::size_t max_total_send_bytes = 256 * 1024 * 1024;
+  // The kernel's send buffer per client (SO_SNDBUF; 0: the kernel's own, which grows to
+  // megabytes). A small one lets the limits above see a stalled reader within seconds.
+  int send_buffer_bytes = 128 * 1024;
   int max_calls_per_second = 200;  // every request counts; over it requests are dropped
   int max_rooms_per_client = 10;   // room creations per connection per minute
   int max_clients_per_address = 32;

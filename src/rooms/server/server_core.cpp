@@ -1,5 +1,6 @@
 #include "rooms/server/server_core.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "rooms/server/room.h"
@@ -106,6 +107,39 @@ void ServerCore::Forget(const Session* session, const std::string& address, std:
     if (--it->second <= 0) clients_per_address_.erase(it);
   }
   stats_.clients.store(static_cast<std::int64_t>(sessions_.size()), std::memory_order_relaxed);
+}
+
+void ServerCore::CheckSendBudget() {
+  if (stats_.bytes.bytes_owed.load(std::memory_order_relaxed) <= config_.max_total_send_bytes) {
+    return;
+  }
+  if (shedding_.exchange(true, std::memory_order_acq_rel)) return;
+  asio::post(io_, [this] { DropBiggestDebtors(); });
+}
+
+void ServerCore::DropBiggestDebtors() {
+  std::vector<std::pair<std::size_t, std::shared_ptr<Session>>> debtors;
+  std::size_t total = stats_.bytes.bytes_owed.load(std::memory_order_relaxed);
+  for (auto& session : Sessions()) {
+    const std::size_t owed = session->owed_bytes();
+    if (owed == 0) continue;
+    // A client already on its way out frees what it is owed shortly.
+    if (session->closing()) {
+      total -= std::min(total, owed);
+      continue;
+    }
+    debtors.emplace_back(owed, std::move(session));
+  }
+  std::sort(debtors.begin(), debtors.end(),
+            [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto& [owed, session] : debtors) {
+    if (total <= config_.max_total_send_bytes) break;
+    session->DropForSendBudget(owed, total);
+    total -= std::min(total, owed);
+  }
+  shedding_.store(false, std::memory_order_release);
+  // Frames queued meanwhile may have passed the budget again.
+  if (total > config_.max_total_send_bytes) CheckSendBudget();
 }
 
 bool ServerCore::MayLogDrop() {

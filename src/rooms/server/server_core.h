@@ -65,6 +65,11 @@ class ServerCore {
   void Forget(const Session* session, const std::string& address, std::uint64_t number);
   std::vector<std::shared_ptr<Session>> Sessions();
 
+  // Called after bytes were queued for a client: when all clients together are owed more than
+  // max_total_send_bytes, drops the clients owed the most until the rest fit (once at a time,
+  // off the caller's path).
+  void CheckSendBudget();
+
   // Whether a line about a dropped or refused client may be logged now; false (and counted)
   // once this second has had max_log_lines_per_second of them.
   bool MayLogDrop();
@@ -85,6 +90,9 @@ class ServerCore {
   // Connections yet to say hello, oldest first.
   std::map<std::uint64_t, std::weak_ptr<Session>> unauthenticated_;
   std::uint64_t admissions_ = 0;
+
+  void DropBiggestDebtors();
+  std::atomic<bool> shedding_{false};
 
   std::mutex log_mutex_;
   std::chrono::steady_clock::time_point log_window_start_;

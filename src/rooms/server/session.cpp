@@ -24,7 +24,7 @@ Session::Session(ServerCore& core, asio::ip::tcp::socket socket, std::string add
       socket_(std::make_shared<FrameSocket>(
           std::move(socket),
           FrameSocket::Limits{core.config().max_frame_bytes, core.config().max_send_queue_bytes,
-                              std::chrono::milliseconds(1000)},
+                              std::chrono::milliseconds(1000), core.config().send_buffer_bytes},
           &core.stats().bytes)),
       last_activity_(Clock::now().time_since_epoch().count()) {}
 
@@ -53,7 +53,7 @@ void Session::Start() {
 }
 
 void Session::Deliver(const Frame& frame) {
-  socket_->Send(frame);
+  if (socket_->Send(frame)) core_.CheckSendBudget();
 }
 
 void Session::Send(const wire::ServerMessage& message) {
@@ -77,6 +77,18 @@ void Session::Kick(wire::ErrorCode code, std::string message) {
   out.mutable_disconnect()->set_code(code);
   out.mutable_disconnect()->set_message(std::move(message));
   socket_->CloseAfterSending(MakeFrame(out));
+}
+
+void Session::DropForSendBudget(std::size_t owed, std::size_t total) {
+  if (socket_->closing()) return;
+  if (core_.MayLogDrop()) {
+    spdlog::warn(
+        "dropping client {}: owed {} bytes while all clients are owed {}, over the "
+        "budget of {} bytes: the clients owed the most go first",
+        address_, owed, total, core_.config().max_total_send_bytes);
+  }
+  core_.stats().clients_dropped.fetch_add(1, std::memory_order_relaxed);
+  socket_->Close();
 }
 
 void Session::CheckTimeouts(Clock::time_point now) {

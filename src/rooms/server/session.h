@@ -33,6 +33,11 @@ class Session : public std::enable_shared_from_this<Session> {
   void SendError(wire::Operation operation, wire::ErrorCode code, std::string message);
   // Tells the client why, then closes the connection.
   void Kick(wire::ErrorCode code, std::string message);
+  // Closes the connection of a client owed `owed` bytes while all clients are owed `total`,
+  // over the server's budget. No goodbye: it would queue behind what the client does not read.
+  void DropForSendBudget(std::size_t owed, std::size_t total);
+  std::size_t owed_bytes() const { return socket_->owed_bytes(); }
+  bool closing() const { return socket_->closing(); }
   // Kicks the client when its handshake or idle time is up.
   void CheckTimeouts(Clock::time_point now);
 

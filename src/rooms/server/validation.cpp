@@ -119,6 +119,10 @@ std::string ValidateConfig(const ServerConfig& config) {
   if (config.max_send_queue_bytes < config.max_frame_bytes) {
     return "the send queue limit must hold at least one frame of the maximum size";
   }
+  if (config.max_total_send_bytes < config.max_send_queue_bytes) {
+    return "the total send limit must be at least the limit for one client";
+  }
+  if (config.send_buffer_bytes < 0) return "the send buffer size must not be negative";
   if (config.max_calls_per_second < 1) return "max calls per second must be at least 1";
   if (config.max_rooms_per_client < 1) return "max rooms per client must be at least 1";
   if (config.max_clients_per_address < 1) return "max clients per address must be at least 1";
