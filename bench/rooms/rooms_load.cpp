@@ -43,6 +43,7 @@ constexpr auto kPhaseDeadline = std::chrono::seconds(120);  // setup included
 class ServerChild {
  public:
   explicit ServerChild(int threads) {
+    // Every client connects in one burst, so all of them may wait for their hello at once.
     std::vector<std::string> args = {BLUFF_ROOMS_BINARY,
                                      "--address",
                                      "127.0.0.1",
@@ -58,6 +59,8 @@ class ServerChild {
                                      std::to_string(kMaxClients + 100),
                                      "--max-clients-per-address",
                                      std::to_string(kMaxClients + 100),
+                                     "--max-unauthenticated-clients",
+                                     std::to_string(kMaxClients),
                                      "--max-calls-per-second",
                                      "100000",
                                      "--max-send-queue-bytes",

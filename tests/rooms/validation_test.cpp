@@ -98,6 +98,9 @@ TEST(RequestChecks, ConfigurationIsCheckedBeforeStarting) {
   config = ServerConfig{};
   config.max_unauthenticated_clients = config.max_clients;
   EXPECT_NE(ValidateConfig(config).find("unauthenticated"), std::string::npos);
+  config = ServerConfig{};
+  config.max_total_send_bytes = config.max_send_queue_bytes - 1;
+  EXPECT_NE(ValidateConfig(config).find("total send limit"), std::string::npos);
 }
 
 }  // namespace
