@@ -63,24 +63,29 @@ std::string ServerCore::Admit(const std::shared_ptr<Session>& session, const std
   std::shared_ptr<Session> evicted;
   {
     std::lock_guard lock(sessions_mutex_);
-    // The budget is checked first: an evicted connection stops counting at once, so a flood of
-    // silent connections cannot push the total to the cap before honest clients say hello.
-    if (unauthenticated_.size() >= static_cast<std::size_t>(UnauthenticatedBudget(config_))) {
-      const auto oldest = unauthenticated_.begin();
-      evicted = oldest->second.lock();
-      unauthenticated_.erase(oldest);
-    }
-    if (sessions_.size() >= static_cast<std::size_t>(config_.max_clients)) {
-      code = wire::ERROR_SERVER_FULL;
-      return "server full: " + std::to_string(config_.max_clients) + " clients connected";
-    }
-    int& count = clients_per_address_[address];
-    if (count >= config_.max_clients_per_address) {
+    const auto per_address = clients_per_address_.find(address);
+    if (per_address != clients_per_address_.end() &&
+        per_address->second >= config_.max_clients_per_address) {
       code = wire::ERROR_TOO_MANY_CONNECTIONS;
       return "too many connections from " + address + " (limit " +
              std::to_string(config_.max_clients_per_address) + ")";
     }
-    ++count;
+    // The oldest connection without a hello makes room, and stops counting at once: a flood
+    // of silent connections only churns through its budget, which is below the cap, and
+    // never pushes the total to the cap before honest clients say hello. (Until it has closed,
+    // which takes a moment, the total may be one over the cap for each one evicted.)
+    const bool evict =
+        unauthenticated_.size() >= static_cast<std::size_t>(UnauthenticatedBudget(config_));
+    if (sessions_.size() - (evict ? 1 : 0) >= static_cast<std::size_t>(config_.max_clients)) {
+      code = wire::ERROR_SERVER_FULL;
+      return "server full: " + std::to_string(config_.max_clients) + " clients connected";
+    }
+    if (evict) {
+      const auto oldest = unauthenticated_.begin();
+      evicted = oldest->second.lock();
+      unauthenticated_.erase(oldest);
+    }
+    ++clients_per_address_[address];
     number = ++admissions_;
     sessions_.emplace(session.get(), session);
     unauthenticated_.emplace(number, session);
