@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
   app.add_option("--max-frame-bytes", config.max_frame_bytes, "Largest frame a client may send")
       ->envname("BLUFF_ROOMS_MAX_FRAME_BYTES");
   app.add_option("--max-send-queue-bytes", config.max_send_queue_bytes,
-                 "Bytes queued for one client before it is dropped as too slow")
+                 "Bytes owed to one client (queued or not yet taken by the kernel) before it is "
+                 "dropped as too slow")
       ->envname("BLUFF_ROOMS_MAX_SEND_QUEUE_BYTES");
   app.add_option("--max-total-send-bytes", config.max_total_send_bytes,
                  "Bytes owed to all clients together; over it the clients owed the most are "
