@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +38,18 @@ struct MatchTotals {
   double matchesPerSecond() const { return wallSeconds > 0 ? matches / wallSeconds : 0; }
   double PerMatch(long long total) const {
     return matches > 0 ? static_cast<double>(total) / matches : 0;
+  }
+  // One finished match: its figures, its winner (seat or position; -1 for none) and, if it broke
+  // a rule, the failure.
+  void Count(uint64_t seed, long long matchTurns, long long matchLays, long long matchCalls,
+             long long matchPasses, int winner, const std::optional<std::string>& violation) {
+    ++matches;
+    turns += matchTurns;
+    lays += matchLays;
+    calls += matchCalls;
+    passes += matchPasses;
+    if (winner >= 0 && winner < static_cast<int>(wins.size())) ++wins[static_cast<size_t>(winner)];
+    if (violation) failures.push_back({seed, *violation});
   }
   void Add(const MatchTotals& other) {
     matches += other.matches;

@@ -102,15 +102,8 @@ MatchTally PlayMatch(int seats, int stake, uint64_t seed) {
 
 MatchTotals RunRulesOnly(const RunOptions& options) {
   return PlayBatch<MatchTotals>(options, [&](uint64_t seed, int /*thread*/, MatchTotals& mine) {
-    const MatchTally tally = PlayMatch(options.seats, options.stake, seed);
-    ++mine.matches;
-    mine.turns += tally.turns;
-    mine.lays += tally.lays;
-    mine.calls += tally.calls;
-    mine.passes += tally.passes;
-    if (tally.winner >= 0 && tally.winner < options.seats)
-      ++mine.wins[static_cast<size_t>(tally.winner)];
-    if (tally.violation) mine.failures.push_back({seed, *tally.violation});
+    const MatchTally t = PlayMatch(options.seats, options.stake, seed);
+    mine.Count(seed, t.turns, t.lays, t.calls, t.passes, t.winner, t.violation);
   });
 }
 

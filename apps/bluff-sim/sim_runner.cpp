@@ -20,17 +20,10 @@ RunSummary RunMatches(const RunOptions& options) {
         config.stake = options.stake;
         config.seed = seed;
         config.prefsFile = folder / ("prefs-" + std::to_string(thread) + ".json");
-        const MatchReport report = PlayOfflineMatch(config);
-        ++mine.matches;
-        mine.turns += report.turns;
-        mine.lays += report.lays;
-        mine.calls += report.calls;
-        mine.passes += report.passes;
-        mine.frames += report.frames;
-        mine.missedTaps += report.missedTaps;
-        if (report.winnerPosition >= 0 && report.winnerPosition < options.seats)
-          ++mine.wins[static_cast<size_t>(report.winnerPosition)];
-        if (!report.ok()) mine.failures.push_back({seed, *report.violation});
+        const MatchReport r = PlayOfflineMatch(config);
+        mine.Count(seed, r.turns, r.lays, r.calls, r.passes, r.winnerPosition, r.violation);
+        mine.frames += r.frames;
+        mine.missedTaps += r.missedTaps;
       });
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
