@@ -45,6 +45,13 @@ bool TableState::AllHandsHoldCards() const {
   return true;
 }
 
+void TableState::SettleTurnStart() {
+  if (phase != Phase::Play || !IsSeat(turn) || !hands[static_cast<size_t>(turn)].empty()) return;
+  phase = Phase::Over;
+  winner = turn;
+  wonByEmptyHand = true;
+}
+
 MoveSet TableState::LegalMoves(int seat) const {
   MoveSet moves;
   if (phase == Phase::Deal) {

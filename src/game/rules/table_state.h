@@ -84,6 +84,10 @@ class TableState {
   // 64-bit FNV-1a of the text form: two clients agree exactly when their digests do.
   uint64_t Digest() const;
 
+  // A hand-made position (a snapshot) whose seat to act holds no cards: that seat began its turn
+  // with an empty hand, so it has won, as Apply would have found.
+  void SettleTurnStart();
+
   // What is unsound about a hand-made position (a card missing or twice, lives out of range, a
   // last lay outside the pile, ...), or null.
   const char* Validate() const;

@@ -93,12 +93,7 @@ void GameManager::RestoreTable(const rules::TableState& table) {
     return;
   }
   mTable = table;
-  // A seat to act with no cards has won: it begins its turn with an empty hand.
-  if (mTable.phase == rules::Phase::Play && mTable.hands[static_cast<size_t>(mTable.turn)].empty()) {
-    mTable.phase = rules::Phase::Over;
-    mTable.winner = mTable.turn;
-    mTable.wonByEmptyHand = true;
-  }
+  mTable.SettleTurnStart();
   isLocalTurn = LocalSeatIs(mCurrentTurn());
   mPendingLay.clear();
   mPendingClaim.clear();

@@ -417,6 +417,20 @@ TEST(RulesTest, WhileAHandIsEmptyTheOthersMayOnlyCallOrPass) {
   EXPECT_TRUE(passed.Apply(Move::Pass(1)).ok());
 }
 
+TEST(RulesTest, AHandMadePositionWhoseSeatToActHoldsNoCardsIsWonByIt) {
+  TableState t = Build({.seats = 3, .turn = 0, .hands = {{}, {A0, A1}}, .laySeat = 2,
+                        .lastLay = {Q0}, .rank = kQ});
+  ASSERT_EQ(t.phase, Phase::Play);
+  t.SettleTurnStart();
+  EXPECT_EQ(t.phase, Phase::Over);
+  EXPECT_EQ(t.winner, 0);
+  EXPECT_TRUE(t.wonByEmptyHand);
+  TableState holding = Build({.seats = 3, .turn = 1, .hands = {{}, {A0, A1}}, .laySeat = 0,
+                              .lastLay = {Q0}, .rank = kQ});
+  holding.SettleTurnStart();
+  EXPECT_EQ(holding.phase, Phase::Play) << "the seat to act holds cards";
+}
+
 TEST(RulesTest, OnlyTheSeatToActHasMovesAndEverySeatStillInMayLeave) {
   const TableState t = Build(kQueenToCall);
   for (int s = 0; s < t.seats; ++s) {
