@@ -4,6 +4,7 @@
 
 #include "engine/services/player_prefs.h"
 #include "game/account/player_preference.h"
+#include "game/economy/user_name.h"
 #include "game/ui/sound_manager.h"
 
 namespace bluff {
@@ -20,8 +21,9 @@ std::string PlayerProfile::playerName() {
   return PlayerPreference::playerName();
 }
 void PlayerProfile::playerName(const std::string& name) {
-  PlayerPreference::playerName(name);
-  onPlayerNameUpdatedEvent.Invoke(name);
+  const std::string accepted = UserName::Filter(name);  // stored and published only filtered
+  PlayerPreference::playerName(accepted);
+  onPlayerNameUpdatedEvent.Invoke(accepted);
 }
 std::string PlayerProfile::backendID() {
   return _backendID.empty() ? PlayerPreference::backendID() : _backendID;
