@@ -9,6 +9,7 @@
 #include "game/account/player_preference.h"
 #include "game/common/game.h"
 #include "game/common/ui_boot_scene.h"
+#include "game/economy/ads_manager.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
 #include "game/table/table_setup.h"
@@ -22,6 +23,7 @@ class IntroStandIn : public engine::Behaviour {
  protected:
   void Awake() override {
     spdlog::info("title scene reached; opening the table");
+    if (AdsManager* ads = AdsManager::instance()) ads->Init(true);  // as the main menu will
     engine().LoadScene(std::string(Game::GameScene), engine::LoadSceneMode::Single);
     engine().LoadScene(kGameSceneHUDName, engine::LoadSceneMode::Additive);
   }
@@ -32,9 +34,10 @@ class IntroStandIn : public engine::Behaviour {
 void RegisterGameScenes(engine::Engine& engine) {
   engine.RegisterScene(kBootScene, [] {
     // The process-wide singletons: the stored preferences (first launch sets the defaults),
-    // then the sound.
+    // the sound and the adverts.
     engine::GameObject::Create("PlayerPreference")->AddComponent<PlayerPreference>();
     CreateSoundManager();
+    CreateAdsManager();
     engine::GameObject::Create("Boot")->AddComponent<UIBootScene>();
   });
   engine.RegisterScene(std::string(Game::IntroScene),

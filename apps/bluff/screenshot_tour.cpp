@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "game/common/game.h"
+#include "game/economy/ads_manager.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
 #include "game/table/game_manager.h"
@@ -14,6 +15,7 @@
 #include "game/ui/dialog_box.h"
 #include "game/ui/game_scene_ui_controller.h"
 #include "game/ui/keyboard_play.h"
+#include "game/ui/ui_advert_hooks.h"
 #include "game/ui/ui_button.h"
 
 namespace bluff {
@@ -129,6 +131,47 @@ void StartFourSeatTable(TableSetup& setup) {
   setup.AIModeTableSelected();
 }
 
+// The house adverts over the table: the interstitial once it can be skipped, a rewarded video
+// counting down and when it has paid, and the banner strip.
+void ShootAdverts(Tour& tour) {
+  AdsManager* ads = AdsManager::instance();
+  if (!ads ||
+      !tour.WaitFor([&] { return ads->interstitialAdReady() && ads->rewardVideoReady(); }, 5)) {
+    tour.Miss("the adverts");
+    return;
+  }
+  FullScreenAdvert& page = *ads->screens().fullScreen;
+  ads->ShowInterstitial([](bool) {});
+  if (tour.WaitFor([&] { return page.showing(); }, 2)) {
+    tour.Wait(6);
+    tour.Shot("advert_interstitial.png");
+    page.skipButton->onButtonPress.Invoke();
+  } else {
+    tour.Miss("the interstitial");
+  }
+  tour.Wait(0.5);
+  ads->ShowRewardVideo([](RewardAdCallback) {});
+  if (tour.WaitFor([&] { return page.showing(); }, 2)) {
+    tour.Wait(4);
+    tour.Shot("advert_rewarded.png");
+    tour.WaitFor([&] { return page.rewardBadge->activeInHierarchy(); }, 15);
+    tour.Wait(0.3);
+    tour.Shot("advert_reward_earned.png");
+    tour.WaitFor([&] { return !page.showing(); }, 5);
+  } else {
+    tour.Miss("the rewarded video");
+  }
+  UIAdvertHooks::SetBannerVisible(true);
+  if (tour.WaitFor([&] { return ads->screens().banner->showing(); }, 2)) {
+    tour.Wait(0.3);
+    tour.Shot("advert_banner.png");
+  } else {
+    tour.Miss("the banner");
+  }
+  UIAdvertHooks::SetBannerVisible(false);
+  tour.Wait(0.3);
+}
+
 }  // namespace
 
 int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
@@ -236,6 +279,7 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   tour.Shot("chat_window.png");
   tour.hud()->CloseChatWindow();
   tour.Wait(0.9);
+  ShootAdverts(tour);
 
   // Played on to the result.
   const bool ended = tour.WaitFor(
