@@ -15,12 +15,13 @@ std::string Member(const char* name) {
 }  // namespace
 
 nlohmann::json ParseJson(std::string_view text) {
-  // The callback sees every value as it is opened; refusing depth here keeps a hostile
+  // The callback sees every value as it is opened (at the depth of its parent, the outermost
+  // at 0); refusing depth here keeps a hostile
   // "[[[[..." from ever becoming a tree that later code walks recursively.
   const nlohmann::json::parser_callback_t limit_depth =
       [](int depth, nlohmann::json::parse_event_t event, nlohmann::json&) {
-        if (depth > kMaxJsonDepth && (event == nlohmann::json::parse_event_t::object_start ||
-                                      event == nlohmann::json::parse_event_t::array_start)) {
+        if (depth >= kMaxJsonDepth && (event == nlohmann::json::parse_event_t::object_start ||
+                                       event == nlohmann::json::parse_event_t::array_start)) {
           throw DecodeError("JSON nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
         }
         return true;
@@ -83,7 +84,7 @@ std::string RequireString(const nlohmann::json& object, const char* name) {
 
 std::int64_t RequireInteger(const nlohmann::json& object, const char* name) {
   const auto& value = RequireMember(object, name);
-  if (value.is_number_integer()) return value.get<std::int64_t>();
+  // nlohmann counts unsigned numbers as integers too, so the unsigned case comes first.
   if (value.is_number_unsigned()) {
     const auto number = value.get<std::uint64_t>();
     if (number <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
@@ -91,6 +92,7 @@ std::int64_t RequireInteger(const nlohmann::json& object, const char* name) {
     }
     throw DecodeError(Member(name) + "number out of range");
   }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
   throw DecodeError(Member(name) + "expected a whole number, got " + KindName(value));
 }
 

@@ -34,7 +34,8 @@ void OptionalBool(const nlohmann::json& object, const char* name, bool& out);
 // The JSON kind of a value in words ("a number", "an object"), for messages.
 const char* KindName(const nlohmann::json& value);
 
-// Text -> T through FromJson, and T -> compact text through ToJson.
+// Text -> T through FromJson, and T -> compact text through ToJson. Text that is not valid
+// UTF-8 (an echo of a hostile path, say) is written with U+FFFD in place of the bad bytes.
 template <typename T>
 T Decode(std::string_view text) {
   T out;
@@ -44,7 +45,7 @@ T Decode(std::string_view text) {
 
 template <typename T>
 std::string Encode(const T& value) {
-  return ToJson(value).dump();
+  return ToJson(value).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 }  // namespace backend::api
