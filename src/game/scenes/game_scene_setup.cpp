@@ -5,6 +5,7 @@
 
 #include "game/economy/lucky_draw_hooks.h"
 #include "game/scenes/game_scene.h"
+#include "game/table/fake_player_data.h"
 
 namespace bluff {
 namespace {
@@ -146,6 +147,7 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   GameManager* game = BuildGameTable(parent);
   TableSetup* setup = BuildTableSetupPanels(game);
   game->SetAI(game->scene().mAIManager);
+  game->gameObject()->AddComponent<BackendServiceManager>();  // the substitute-player records
   setup->SetEnterFromHandOver(fromHandOver);
   engine::WeakRef<TableSetup> weak(setup);
   LuckyDrawHooks::giftChips = [weak](int coins) {
