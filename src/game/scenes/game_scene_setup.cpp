@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/economy/lucky_draw_hooks.h"
+#include "game/scenes/avatar_picker.h"
 #include "game/scenes/game_scene.h"
 #include "game/table/fake_player_data.h"
 
@@ -113,8 +114,9 @@ void BuildNotices(TableSetup* setup, TableSetupPanels& panels, GameObject* root)
          [setup] { setup->CloseLuckyDraw(); });
 
   panels.mProfileWindow = Panel("ProfileWindow", root, {700, 480}, &dialog);
+  ProfileHandler* picker = BuildAvatarPicker(setup, dialog);
   Button(game, "DoneButton", dialog, {0, -180, 0}, {200, 66}, "UI/button_green", "Done",
-         [setup] { setup->OnProfileSet(); });
+         [picker] { picker->OnSetProfile(); });
 
   panels.mNoInternetScreen = Panel("NoInternetScreen", root, {560, 340}, &dialog);
   Label("Message", dialog, {0, 50, 0}, {480, 120}, "No internet connection.", 26);
