@@ -19,6 +19,7 @@
 #include "engine/services/prefs_store.h"
 #include "engine/services/resources.h"
 #include "engine/ui/event_system.h"
+#include "game/account/backend_manager.h"
 #include "game/common/game.h"
 #include "game/config/config_error.h"
 #include "game/config/game_skin_data.h"
@@ -137,6 +138,7 @@ int RunGameApp(const AppOptions& options) {
   }
 
   SetTableHandOver(options.seats, options.stake);
+  BackendManager::config.address = settings.backend;
 
   int status = 0;
   try {

@@ -4,8 +4,11 @@
 
 #include <string>
 
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/services/player_prefs.h"
+#include "game/account/backend_manager.h"
+#include "game/account/boot_login.h"
 #include "game/account/player_preference.h"
 #include "game/common/game.h"
 #include "game/common/ui_boot_scene.h"
@@ -18,16 +21,15 @@
 namespace bluff {
 namespace {
 
-// Stands where the title scene will be: it leads straight on to the table.
-class IntroStandIn : public engine::Behaviour {
- protected:
-  void Awake() override {
-    spdlog::info("title scene reached; opening the table");
-    if (AdsManager* ads = AdsManager::instance()) ads->Init(true);  // as the main menu will
-    engine().LoadScene(std::string(Game::GameScene), engine::LoadSceneMode::Single);
-    engine().LoadScene(kGameSceneHUDName, engine::LoadSceneMode::Additive);
-  }
-};
+// Stands where the title scene will be: it logs in as a guest when the backend can be reached,
+// then leads on to the table.
+void OpenTable() {
+  spdlog::info("title scene reached; opening the table");
+  if (AdsManager* ads = AdsManager::instance()) ads->Init(true);  // as the main menu will
+  engine::Engine* engine = engine::Engine::Current();
+  engine->LoadScene(std::string(Game::GameScene), engine::LoadSceneMode::Single);
+  engine->LoadScene(kGameSceneHUDName, engine::LoadSceneMode::Additive);
+}
 
 }  // namespace
 
@@ -36,12 +38,14 @@ void RegisterGameScenes(engine::Engine& engine) {
     // The process-wide singletons: the stored preferences (first launch sets the defaults),
     // the sound and the adverts.
     engine::GameObject::Create("PlayerPreference")->AddComponent<PlayerPreference>();
+    engine::GameObject::Create("BackendManager")->AddComponent<BackendManager>();
     CreateSoundManager();
     CreateAdsManager();
     engine::GameObject::Create("Boot")->AddComponent<UIBootScene>();
   });
-  engine.RegisterScene(std::string(Game::IntroScene),
-                       [] { engine::GameObject::Create("Intro")->AddComponent<IntroStandIn>(); });
+  engine.RegisterScene(std::string(Game::IntroScene), [] {
+    engine::GameObject::Create("Intro")->AddComponent<BootLogin>(OpenTable);
+  });
   RegisterGameScene(engine);
   RegisterGameSceneHUD(engine);
   TableSetup::firstSceneName = kBootScene;

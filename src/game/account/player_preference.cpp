@@ -1,6 +1,7 @@
 #include "game/account/player_preference.h"
 
 #include "engine/services/player_prefs.h"
+#include "game/account/player_profile.h"
 
 namespace bluff {
 namespace {
@@ -50,8 +51,8 @@ int PlayerPreference::coins() {
 void PlayerPreference::coins(int value) {
   const int previous = coins();
   PlayerPrefs::SetInt(kCoins, value);  // stored first, whoever listens
-  // An online wallet (a backend login in an online build) reports its own changes.
-  if (!loggedInToCurrentSession) OnPlayerOfflineCoinsUpdatedEvent.Invoke(previous, value);
+  // While the online wallet takes the changes it reports them itself; this copy only follows.
+  if (!PlayerProfile::UsesOnlineWallet()) OnPlayerOfflineCoinsUpdatedEvent.Invoke(previous, value);
 }
 int PlayerPreference::playerXP() {
   return PlayerPrefs::GetInt(kPlayerXP, 0);

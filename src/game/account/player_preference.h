@@ -35,11 +35,9 @@ class PlayerPreference : public SingletonTemplate<PlayerPreference> {
   static constexpr std::string_view kFirstLaunchMarker = "1";
   static constexpr int kFirstLaunchCoins = 1000;
 
-  // (previous, current) whenever the stored offline balance is set while no online wallet
-  // applies (an offline build, or no backend login in this run).
+  // (previous, current) whenever the stored offline balance is set while the online wallet does
+  // not take the changes (an offline build, no login in this run, or the device offline).
   static inline thread_local engine::Event<void(int, int)> OnPlayerOfflineCoinsUpdatedEvent;
-  // Whether a backend login succeeded in this run; the backend session sets it.
-  static inline thread_local bool loggedInToCurrentSession = false;
 
   static std::string playerName();
   static void playerName(const std::string& value);

@@ -205,7 +205,7 @@ void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
   };
   match.totalCoins = [] { return PlayerProfile::totalCoins(); };
   match.coinEvents = [](std::function<void(int, int)> handler) {
-    return PlayerPreference::OnPlayerOfflineCoinsUpdatedEvent.Subscribe(std::move(handler));
+    return PlayerProfile::SubscribeCoinEvents(std::move(handler));
   };
   match.xpEvents = [](std::function<void(int)> handler) {
     return PlayerProfile::onPlayerXPModifiedEvent.Subscribe(std::move(handler));

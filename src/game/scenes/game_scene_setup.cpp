@@ -4,7 +4,9 @@
 #include <string>
 
 #include "game/economy/lucky_draw_hooks.h"
+#include "game/scenes/avatar_picker.h"
 #include "game/scenes/game_scene.h"
+#include "game/table/fake_player_data.h"
 
 namespace bluff {
 namespace {
@@ -112,8 +114,9 @@ void BuildNotices(TableSetup* setup, TableSetupPanels& panels, GameObject* root)
          [setup] { setup->CloseLuckyDraw(); });
 
   panels.mProfileWindow = Panel("ProfileWindow", root, {700, 480}, &dialog);
+  ProfileHandler* picker = BuildAvatarPicker(setup, dialog);
   Button(game, "DoneButton", dialog, {0, -180, 0}, {200, 66}, "UI/button_green", "Done",
-         [setup] { setup->OnProfileSet(); });
+         [picker] { picker->OnSetProfile(); });
 
   panels.mNoInternetScreen = Panel("NoInternetScreen", root, {560, 340}, &dialog);
   Label("Message", dialog, {0, 50, 0}, {480, 120}, "No internet connection.", 26);
@@ -146,6 +149,7 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   GameManager* game = BuildGameTable(parent);
   TableSetup* setup = BuildTableSetupPanels(game);
   game->SetAI(game->scene().mAIManager);
+  game->gameObject()->AddComponent<BackendServiceManager>();  // the substitute-player records
   setup->SetEnterFromHandOver(fromHandOver);
   engine::WeakRef<TableSetup> weak(setup);
   LuckyDrawHooks::giftChips = [weak](int coins) {

@@ -1,0 +1,262 @@
+// bluff-backend: accounts, player data, title data and news, coins and analytics events over
+// HTTP/JSON (docs/API.md). Flags and BLUFF_BACKEND_* environment variables configure it; once
+// bound it prints "listening on ADDRESS:PORT" on stdout; logs and the periodic stats line go to
+// stderr. SIGTERM or SIGINT stop it after the requests in progress are answered: a write is
+// acknowledged only once committed, so none that was acknowledged is lost.
+// `bluff-backend admin ...` runs one operator command on the database instead.
+
+#include <signal.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+#include <spdlog/spdlog.h>
+
+#include <CLI/CLI.hpp>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "admin_commands.h"
+#include "backend/server/http_server.h"
+#include "backend/server/router.h"
+#include "backend/server/service.h"
+#include "backend/server/stats.h"
+#include "backend/server/title_file.h"
+#include "backend/storage/open_storage.h"
+#include "data_folder.h"
+
+namespace {
+
+using namespace backend;
+
+// Logs the stats line every interval and clears out expired sessions, until stopped.
+class Housekeeper {
+ public:
+  Housekeeper(const server::Stats& stats, storage::Storage& storage, int interval_seconds)
+      : stats_(stats), storage_(storage), interval_(interval_seconds) {
+    if (interval_ > 0) thread_ = std::thread([this] { Run(); });
+  }
+  ~Housekeeper() { Stop(); }
+
+  void Stop() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  void Run() {
+    auto last = stats_.Snapshot();
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, std::chrono::seconds(interval_), [this] { return stopping_; })) {
+      const auto now = stats_.Snapshot();
+      std::int64_t expired = 0;
+      try {
+        expired = storage_.DeleteExpiredSessions(server::SystemNow());
+      } catch (const std::exception& error) {
+        spdlog::warn("cannot delete expired sessions: {}", error.what());
+      }
+      spdlog::info("{} expired_sessions_deleted={}", server::StatsLine(last, now, interval_),
+                   expired);
+      last = now;
+    }
+  }
+
+  const server::Stats& stats_;
+  storage::Storage& storage_;
+  int interval_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
+// Waits for SIGTERM or SIGINT on a thread of its own (the signals are blocked everywhere else),
+// then calls `on_signal`.
+class SignalWatcher {
+ public:
+  explicit SignalWatcher(std::function<void()> on_signal) : on_signal_(std::move(on_signal)) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~SignalWatcher() {
+    done_ = true;
+    thread_.join();
+  }
+
+  static void BlockSignals() {
+    sigset_t set = Set();
+    pthread_sigmask(SIG_BLOCK, &set, nullptr);
+    signal(SIGPIPE, SIG_IGN);
+  }
+
+ private:
+  static sigset_t Set() {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTERM);
+    sigaddset(&set, SIGINT);
+    return set;
+  }
+
+  void Run() {
+    const sigset_t set = Set();
+    const timespec tick{0, 200'000'000};
+    while (!done_) {
+      const int signal_number = sigtimedwait(&set, nullptr, &tick);
+      if (signal_number > 0) {
+        spdlog::info("signal {} received, finishing the requests in progress", signal_number);
+        on_signal_();
+        return;
+      }
+    }
+  }
+
+  std::function<void()> on_signal_;
+  std::atomic<bool> done_{false};
+  std::thread thread_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  server::HttpConfig http;
+  server::ServiceConfig service_config;
+  server::RouterLimits limits;
+  std::string data_folder = app::DefaultDataFolder();
+  std::string database;
+  std::string title_file;
+  std::string synchronous = "normal";
+  int stats_interval = 10;
+  std::string log_level = "info";
+
+  CLI::App cli{
+      "bluff-backend: accounts, player data, title data and news, coins and analytics "
+      "events for Bluff (HTTP/JSON, see docs/API.md)"};
+  cli.option_defaults()->always_capture_default();
+  cli.add_option("--address", http.address, "Address to listen on")
+      ->envname("BLUFF_BACKEND_ADDRESS");
+  cli.add_option("--port", http.port, "TCP port; 0 picks a free one")
+      ->envname("BLUFF_BACKEND_PORT")
+      ->check(CLI::Range(0, 65535));
+  cli.add_option("--data-dir", data_folder, "Folder of the default SQLite database")
+      ->envname("BLUFF_BACKEND_DATA_DIR");
+  cli.add_option("--database", database,
+                 "A SQLite file, or postgresql://user@host:port/db for PostgreSQL; default: "
+                 "backend.sqlite3 in --data-dir")
+      ->envname("BLUFF_BACKEND_DATABASE");
+  cli.add_option("--threads", http.threads,
+                 "Worker threads; each serves one connection at a time (PostgreSQL: one "
+                 "database connection each)")
+      ->envname("BLUFF_BACKEND_THREADS")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{256}));
+  cli.add_option("--max-body-bytes", http.max_body_bytes, "Largest request body")
+      ->envname("BLUFF_BACKEND_MAX_BODY_BYTES")
+      ->check(CLI::Range(std::size_t{1024}, std::size_t{16} << 20));
+  cli.add_option("--max-requests-per-ticket", limits.requests_per_ticket,
+                 "Requests per second per session (bursts of twice as many); 0: no limit")
+      ->envname("BLUFF_BACKEND_MAX_REQUESTS_PER_TICKET")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--max-requests-per-address", limits.requests_per_address,
+                 "Requests per second per client address (bursts of twice as many); 0: no limit")
+      ->envname("BLUFF_BACKEND_MAX_REQUESTS_PER_ADDRESS")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--ticket-lifetime", service_config.ticket_lifetime_seconds,
+                 "Seconds a session ticket stays valid")
+      ->envname("BLUFF_BACKEND_TICKET_LIFETIME")
+      ->check(CLI::Range(std::int64_t{1}, std::int64_t{365} * 24 * 3600));
+  cli.add_option("--starting-coins", service_config.starting_coins,
+                 "\"CN\" balance of a new account")
+      ->envname("BLUFF_BACKEND_STARTING_COINS")
+      ->check(CLI::Range(std::int64_t{0}, std::int64_t{2147483647}));
+  cli.add_option("--title-data", title_file,
+                 "A title file (title data and news, JSON) to load at start")
+      ->envname("BLUFF_BACKEND_TITLE_DATA");
+  cli.add_option("--sqlite-synchronous", synchronous,
+                 "normal: a commit survives the process being killed, not a power cut; full: "
+                 "synced to disk on every commit")
+      ->envname("BLUFF_BACKEND_SQLITE_SYNCHRONOUS")
+      ->check(CLI::IsMember({"normal", "full"}));
+  cli.add_option("--read-timeout", http.read_timeout_seconds,
+                 "Seconds a client has to send its request")
+      ->envname("BLUFF_BACKEND_READ_TIMEOUT")
+      ->check(CLI::Range(1, 300));
+  cli.add_option("--stats-interval", stats_interval, "Seconds between stats lines; 0: none")
+      ->envname("BLUFF_BACKEND_STATS_INTERVAL")
+      ->check(CLI::NonNegativeNumber);
+  cli.add_option("--log-level", log_level, "trace, debug, info, warn, error or off")
+      ->envname("BLUFF_BACKEND_LOG_LEVEL")
+      ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+
+  const auto storage_options = [&] {
+    storage::StorageOptions options;
+    options.database = database.empty() ? app::DefaultDatabase(data_folder) : database;
+    options.connections = http.threads;
+    options.sqlite_synchronous = synchronous;
+    return options;
+  };
+  auto* admin = app::AddAdminCommands(cli, [&] {
+    auto options = storage_options();
+    options.connections = 1;
+    return storage::OpenStorage(options, server::SystemNow());
+  });
+
+  spdlog::set_default_logger(spdlog::stderr_color_mt("bluff-backend"));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    return cli.exit(error);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "bluff-backend: %s\n", error.what());
+    return 1;
+  }
+  if (admin->parsed()) return 0;
+  spdlog::set_level(spdlog::level::from_str(log_level));
+
+  // Blocked before any thread starts, so every thread inherits the mask and only the watcher
+  // ever takes these signals.
+  SignalWatcher::BlockSignals();
+
+  std::unique_ptr<storage::Storage> storage;
+  try {
+    const auto options = storage_options();
+    storage = storage::OpenStorage(options, server::SystemNow());
+    if (!title_file.empty()) {
+      const auto written =
+          server::ApplyTitleFile(*storage, server::ReadTitleFile(title_file), server::SystemNow());
+      spdlog::info("loaded {} title entries from {}", written, title_file);
+    }
+  } catch (const std::exception& error) {
+    spdlog::error("{}", error.what());
+    return 1;
+  }
+
+  server::Stats stats;
+  server::Service service(*storage, service_config);
+  server::Router router(service, stats, limits);
+  server::HttpServer http_server(http, router);
+  int port = 0;
+  try {
+    port = http_server.Bind();
+  } catch (const std::exception& error) {
+    spdlog::error("{}", error.what());
+    return 1;
+  }
+  std::printf("listening on %s:%d\n", http.address.c_str(), port);
+  std::fflush(stdout);
+  spdlog::info("bluff-backend listening on {}:{} with {} thread(s), {} database", http.address,
+               port, http.threads, storage->Engine());
+
+  {
+    Housekeeper housekeeper(stats, *storage, stats_interval);
+    SignalWatcher watcher([&] { http_server.Stop(); });
+    http_server.Serve();
+  }
+  const auto final_stats = stats.Snapshot();
+  spdlog::info("stopped: {} requests served, {} logins", final_stats.requests, final_stats.logins);
+  return 0;
+}

@@ -1,0 +1,20 @@
+# Writes OUTPUT, a C++ file that holds every migrations/<engine>/NNN_name.sql as a Migration.
+# Run by the build whenever a migration file changes.
+function(embed_engine engine function_name out_var)
+  file(GLOB files ${SOURCE_DIR}/migrations/${engine}/*.sql)
+  list(SORT files)
+  set(entries "")
+  foreach(file IN LISTS files)
+    get_filename_component(base ${file} NAME_WE)
+    string(REGEX MATCH "^([0-9]+)_(.*)$" unused ${base})
+    math(EXPR version "${CMAKE_MATCH_1}")
+    file(READ ${file} sql)
+    string(APPEND entries "    {${version}, \"${CMAKE_MATCH_2}\", R\"bluffsql(${sql})bluffsql\"},\n")
+  endforeach()
+  set(${out_var} "std::span<const Migration> ${function_name}() {\n  static const Migration migrations[] = {\n${entries}  };\n  return migrations;\n}\n" PARENT_SCOPE)
+endfunction()
+
+embed_engine(sqlite SqliteMigrations sqlite_code)
+embed_engine(postgresql PostgresMigrations postgres_code)
+file(WRITE ${OUTPUT}.tmp "// Generated from migrations/*/*.sql by embed_migrations.cmake; do not edit.\n#include \"backend/storage/migrations.h\"\n\nnamespace backend::storage {\n\n${sqlite_code}\n${postgres_code}\n}  // namespace backend::storage\n")
+file(COPY_FILE ${OUTPUT}.tmp ${OUTPUT} ONLY_IF_DIFFERENT)

@@ -1,0 +1,166 @@
+#include "backend/storage/postgres_database.h"
+
+#include <libpq-fe.h>
+
+#include <array>
+#include <charconv>
+#include <string>
+#include <vector>
+
+#include "backend/storage/storage.h"
+
+namespace backend::storage {
+
+namespace {
+
+// Owns one PGresult.
+struct Result {
+  PGresult* result;
+  explicit Result(PGresult* r) : result(r) {}
+  ~Result() { PQclear(result); }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+};
+
+class PostgresRow final : public Row {
+ public:
+  PostgresRow(PGresult* result, int row) : result_(result), row_(row) {}
+  bool IsNull(int column) const override { return PQgetisnull(result_, row_, column) != 0; }
+  std::int64_t Int(int column) const override {
+    const char* text = PQgetvalue(result_, row_, column);
+    std::int64_t value = 0;
+    const auto length = static_cast<std::size_t>(PQgetlength(result_, row_, column));
+    if (std::from_chars(text, text + length, value).ec != std::errc()) {
+      throw StorageError("PostgreSQL returned a non-number where a number was expected");
+    }
+    return value;
+  }
+  std::string Text(int column) const override {
+    return std::string(PQgetvalue(result_, row_, column),
+                       static_cast<std::size_t>(PQgetlength(result_, row_, column)));
+  }
+
+ private:
+  PGresult* result_;
+  int row_;
+};
+
+// Text that names the failure, without the connection string (it may hold a password).
+std::string ErrorText(PGconn* connection) {
+  std::string text = PQerrorMessage(connection);
+  while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+  return text;
+}
+
+class PostgresConnection final : public Connection {
+ public:
+  explicit PostgresConnection(const std::string& conninfo)
+      : connection_(PQconnectdb(conninfo.c_str())) {
+    if (!connection_ || PQstatus(connection_) != CONNECTION_OK) {
+      const std::string message =
+          connection_ ? ErrorText(connection_) : std::string("out of memory");
+      PQfinish(connection_);
+      connection_ = nullptr;
+      throw StorageUnavailable("cannot connect to PostgreSQL: " + message);
+    }
+    Simple("SET client_min_messages = warning");
+  }
+
+  ~PostgresConnection() override { PQfinish(connection_); }
+  PostgresConnection(const PostgresConnection&) = delete;
+  PostgresConnection& operator=(const PostgresConnection&) = delete;
+
+  std::int64_t Run(Query query, std::span<const Param> params, const RowCallback& on_row) override {
+    EnsureConnected();
+    const auto index = static_cast<std::size_t>(query);
+    const std::string name = "q" + std::to_string(index);
+    if (!prepared_[index]) {
+      Result prepared(PQprepare(connection_, name.c_str(), QueryText(query), 0, nullptr));
+      Check(prepared.result, PGRES_COMMAND_OK, QueryText(query));
+      prepared_[index] = true;
+    }
+    // Every value goes as text; numbers are written out here, so the texts must live on.
+    std::vector<std::string> numbers;
+    numbers.reserve(params.size());
+    std::vector<const char*> values(params.size(), nullptr);
+    std::vector<int> lengths(params.size(), 0);
+    for (std::size_t i = 0; i < params.size(); ++i) {
+      if (std::holds_alternative<std::int64_t>(params[i])) {
+        numbers.push_back(std::to_string(std::get<std::int64_t>(params[i])));
+        values[i] = numbers.back().c_str();
+        lengths[i] = static_cast<int>(numbers.back().size());
+      } else if (std::holds_alternative<std::string_view>(params[i])) {
+        const auto text = std::get<std::string_view>(params[i]);
+        values[i] = text.data();
+        lengths[i] = static_cast<int>(text.size());
+      }
+    }
+    // Text parameters are passed with their lengths, so no terminating NUL is needed.
+    std::vector<int> formats(params.size(), 0);
+    Result result(PQexecPrepared(connection_, name.c_str(), static_cast<int>(params.size()),
+                                 values.data(), lengths.data(), formats.data(), 0));
+    const auto status = PQresultStatus(result.result);
+    if (status == PGRES_TUPLES_OK) {
+      const int rows = PQntuples(result.result);
+      for (int row = 0; on_row && row < rows; ++row) on_row(PostgresRow(result.result, row));
+      return rows;
+    }
+    Check(result.result, PGRES_COMMAND_OK, QueryText(query));
+    const char* changed = PQcmdTuples(result.result);
+    return changed && *changed ? std::stoll(changed) : 0;
+  }
+
+  void ExecuteScript(std::string_view sql) override { Simple(std::string(sql)); }
+  void Begin() override {
+    EnsureConnected();
+    Simple("BEGIN");
+  }
+  void Commit() override { Simple("COMMIT"); }
+  void Rollback() override {
+    if (PQstatus(connection_) == CONNECTION_OK) Simple("ROLLBACK");
+  }
+  void LockForMigration() override { Simple("SELECT pg_advisory_xact_lock(7311999)"); }
+
+ private:
+  // A connection that broke (the server restarted) is made again before the next statement;
+  // its prepared statements went with it.
+  void EnsureConnected() {
+    if (PQstatus(connection_) == CONNECTION_OK) return;
+    PQreset(connection_);
+    prepared_.fill(false);
+    if (PQstatus(connection_) != CONNECTION_OK) {
+      throw StorageUnavailable("PostgreSQL is unreachable: " + ErrorText(connection_));
+    }
+  }
+
+  void Simple(const std::string& sql) {
+    Result result(PQexec(connection_, sql.c_str()));
+    const auto status = PQresultStatus(result.result);
+    if (status == PGRES_TUPLES_OK) return;
+    Check(result.result, PGRES_COMMAND_OK, sql.c_str());
+  }
+
+  void Check(PGresult* result, ExecStatusType wanted, const char* what) {
+    if (PQresultStatus(result) == wanted) return;
+    const std::string message = std::string(what) + ": " + ErrorText(connection_);
+    if (PQstatus(connection_) != CONNECTION_OK) throw StorageUnavailable(message);
+    // Class 40 (serialisation, deadlock) and 53 (insufficient resources): worth a retry.
+    const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
+    if (state &&
+        (std::string_view(state).starts_with("40") || std::string_view(state).starts_with("53"))) {
+      throw StorageUnavailable(message);
+    }
+    throw StorageError(message);
+  }
+
+  PGconn* connection_;
+  std::array<bool, kQueryCount> prepared_{};
+};
+
+}  // namespace
+
+std::unique_ptr<Connection> OpenPostgres(const std::string& conninfo) {
+  return std::make_unique<PostgresConnection>(conninfo);
+}
+
+}  // namespace backend::storage

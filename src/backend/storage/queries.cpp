@@ -1,0 +1,100 @@
+#include "backend/storage/queries.h"
+
+namespace backend::storage {
+
+const std::array<const char*, kQueryCount>& QueryTexts() {
+  static const std::array<const char*, kQueryCount> texts = {
+      // kPing
+      "SELECT 1",
+      // kSchemaVersion
+      "SELECT MAX(version) FROM schema_migrations",
+      // kRecordMigration: version, name, applied_at
+      "INSERT INTO schema_migrations (version, name, applied_at) VALUES ($1, $2, $3)",
+      // kFindPlayerByCustomId
+      "SELECT id, player_id, display_name, avatar_url, created_at FROM players "
+      "WHERE custom_id = $1",
+      // kInsertPlayer: custom_id, player_id, created_at
+      "INSERT INTO players (custom_id, player_id, display_name, avatar_url, created_at) "
+      "VALUES ($1, $2, '', '', $3) RETURNING id",
+      // kInsertBalance: player, currency, balance
+      "INSERT INTO currency_balances (player, currency, balance) VALUES ($1, $2, $3)",
+      // kInsertSession: ticket_hash, player, created_at, expires_at
+      "INSERT INTO sessions (ticket_hash, player, created_at, expires_at) VALUES ($1, $2, $3, $4)",
+      // kFindSession
+      "SELECT s.player, p.player_id, s.expires_at FROM sessions s "
+      "JOIN players p ON p.id = s.player WHERE s.ticket_hash = $1",
+      // kDeleteExpiredSessions
+      "DELETE FROM sessions WHERE expires_at <= $1",
+      // kAccount
+      "SELECT player_id, custom_id, display_name, avatar_url, created_at FROM players "
+      "WHERE id = $1",
+      // kFindPlayer
+      "SELECT id FROM players WHERE player_id = $1",
+      // kSetDisplayName
+      "UPDATE players SET display_name = $2 WHERE id = $1",
+      // kSetAvatarUrl
+      "UPDATE players SET avatar_url = $2 WHERE id = $1",
+      // kAllPlayerData
+      "SELECT key, value, is_public, updated_at FROM player_data WHERE player = $1",
+      // kPublicPlayerData
+      "SELECT key, value, is_public, updated_at FROM player_data "
+      "WHERE player = $1 AND is_public = 1",
+      // kPlayerDataKey
+      "SELECT key, value, is_public, updated_at FROM player_data WHERE player = $1 AND key = $2",
+      // kPublicPlayerDataKey
+      "SELECT key, value, is_public, updated_at FROM player_data "
+      "WHERE player = $1 AND key = $2 AND is_public = 1",
+      // kCountPlayerData
+      "SELECT COUNT(*) FROM player_data WHERE player = $1",
+      // kCountNewPlayerDataKey: 1 when the player does not hold the key yet
+      "SELECT CASE WHEN EXISTS (SELECT 1 FROM player_data WHERE player = $1 AND key = $2) "
+      "THEN 0 ELSE 1 END",
+      // kUpsertPlayerData: player, key, value, is_public, updated_at
+      "INSERT INTO player_data (player, key, value, is_public, updated_at) "
+      "VALUES ($1, $2, $3, $4, $5) ON CONFLICT (player, key) DO UPDATE SET "
+      "value = excluded.value, is_public = excluded.is_public, updated_at = excluded.updated_at",
+      // kAllTitleData
+      "SELECT key, value FROM title_data",
+      // kTitleDataKey
+      "SELECT key, value FROM title_data WHERE key = $1",
+      // kUpsertTitleData: key, value, updated_at
+      "INSERT INTO title_data (key, value, updated_at) VALUES ($1, $2, $3) "
+      "ON CONFLICT (key) DO UPDATE SET value = excluded.value, updated_at = excluded.updated_at",
+      // kDeleteTitleData
+      "DELETE FROM title_data WHERE key = $1",
+      // kNews: newest first, then the latest added
+      "SELECT news_id, title, body, published_at FROM title_news "
+      "ORDER BY published_at DESC, id DESC LIMIT $1",
+      // kUpsertNews: news_id, title, body, published_at
+      "INSERT INTO title_news (news_id, title, body, published_at) VALUES ($1, $2, $3, $4) "
+      "ON CONFLICT (news_id) DO UPDATE SET title = excluded.title, body = excluded.body, "
+      "published_at = excluded.published_at",
+      // kDeleteNews
+      "DELETE FROM title_news WHERE news_id = $1",
+      // kBalances
+      "SELECT currency, balance FROM currency_balances WHERE player = $1",
+      // kInsertLedger: player, currency, change, idempotency_key, created_at. Nothing comes
+      // back when the key was used; a concurrent twin waits for the first to commit.
+      "INSERT INTO currency_ledger (player, currency, change, balance_after, idempotency_key, "
+      "created_at) VALUES ($1, $2, $3, 0, $4, $5) "
+      "ON CONFLICT (player, idempotency_key) DO NOTHING RETURNING id",
+      // kLedgerByKey
+      "SELECT currency, change, balance_after FROM currency_ledger "
+      "WHERE player = $1 AND idempotency_key = $2",
+      // kApplyChange: player, currency, change, max_balance. Checked and applied in one
+      // statement, so concurrent changes on other nodes cannot both pass the check.
+      "UPDATE currency_balances SET balance = balance + $3 "
+      "WHERE player = $1 AND currency = $2 AND balance + $3 >= 0 AND balance + $3 <= $4 "
+      "RETURNING balance",
+      // kBalance
+      "SELECT balance FROM currency_balances WHERE player = $1 AND currency = $2",
+      // kSetLedgerBalance
+      "UPDATE currency_ledger SET balance_after = $2 WHERE id = $1",
+      // kInsertEvent: player, name, body, client_time, created_at
+      "INSERT INTO events (player, name, body, client_time, created_at) "
+      "VALUES ($1, $2, $3, $4, $5)",
+  };
+  return texts;
+}
+
+}  // namespace backend::storage

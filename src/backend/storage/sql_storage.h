@@ -1,0 +1,54 @@
+#pragma once
+// Storage over a pool of database connections, the same code for SQLite and PostgreSQL: every
+// operation is a few prepared statements, the multi-statement ones in one transaction.
+
+#include <memory>
+#include <string>
+
+#include "backend/storage/database.h"
+#include "backend/storage/storage.h"
+
+namespace backend::storage {
+
+class SqlStorage final : public Storage {
+ public:
+  SqlStorage(std::string engine, std::unique_ptr<ConnectionPool> pool);
+
+  std::string_view Engine() const override { return engine_; }
+  bool Healthy() override;
+
+  std::optional<LoginResult> Login(const LoginRequest& request) override;
+  std::optional<Session> FindSession(std::string_view ticket_hash) override;
+  std::int64_t DeleteExpiredSessions(std::int64_t now) override;
+
+  std::optional<api::AccountInfo> Account(PlayerKey player) override;
+  std::optional<PlayerKey> FindPlayer(std::string_view player_id) override;
+  api::AccountInfo SetDisplayName(PlayerKey player, std::string_view name) override;
+  api::AccountInfo SetAvatarUrl(PlayerKey player, std::string_view url) override;
+
+  api::PlayerData ReadPlayerData(PlayerKey player, const std::vector<std::string>& keys,
+                                 bool include_private) override;
+  WriteOutcome WritePlayerData(PlayerKey player, const std::map<std::string, std::string>& data,
+                               api::Permission permission, std::int64_t now,
+                               std::size_t max_keys) override;
+
+  api::TitleData ReadTitleData(const std::vector<std::string>& keys) override;
+  void SetTitleData(std::string_view key, std::string_view value, std::int64_t now) override;
+  bool DeleteTitleData(std::string_view key) override;
+  std::vector<api::NewsItem> ReadNews(std::size_t count) override;
+  void PutNews(const api::NewsItem& item) override;
+  bool DeleteNews(std::string_view id) override;
+
+  api::Balances ReadBalances(PlayerKey player) override;
+  CurrencyResult ChangeCurrency(const CurrencyChange& change) override;
+
+  void AppendEvent(const Event& event) override;
+
+ private:
+  api::AccountInfo UpdateAccount(Query query, PlayerKey player, std::string_view text);
+
+  std::string engine_;
+  std::unique_ptr<ConnectionPool> pool_;
+};
+
+}  // namespace backend::storage

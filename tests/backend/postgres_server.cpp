@@ -1,0 +1,133 @@
+#include "postgres_server.h"
+
+#include <libpq-fe.h>
+#include <pwd.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+#include "child_process.h"
+#include "support/loopback.h"
+
+namespace backend::testing {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUser = "bluff";
+constexpr const char* kServerUser = "nobody";
+
+std::string& Reason() {
+  static std::string reason;
+  return reason;
+}
+
+// The folder of initdb and pg_ctl: pg_config's answer, else the newest versioned folder.
+std::optional<std::string> FindBindir() {
+  const auto answer = RunCommand({"pg_config", "--bindir"});
+  if (answer.exit_code == 0) {
+    auto dir = answer.output.substr(0, answer.output.find('\n'));
+    if (fs::exists(fs::path(dir) / "initdb")) return dir;
+  }
+  std::vector<fs::path> found;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/usr/lib/postgresql", error)) {
+    if (fs::exists(entry.path() / "bin" / "initdb")) found.push_back(entry.path() / "bin");
+  }
+  if (found.empty()) return std::nullopt;
+  std::sort(found.begin(), found.end());
+  return found.back().string();
+}
+
+}  // namespace
+
+PostgresServer* PostgresServer::Shared() {
+  static std::unique_ptr<PostgresServer> server = []() -> std::unique_ptr<PostgresServer> {
+    const auto bindir = FindBindir();
+    if (!bindir) {
+      Reason() = "PostgreSQL's initdb and pg_ctl are not installed (Debian package postgresql)";
+      return nullptr;
+    }
+    char folder[] = "/tmp/bluff-backend-pg.XXXXXX";
+    if (!mkdtemp(folder)) throw std::runtime_error("cannot make a temporary folder");
+    auto made = std::make_unique<PostgresServer>(*bindir, folder);
+    made->Start();
+    return made;
+  }();
+  return server.get();
+}
+
+const std::string& PostgresServer::SkipReason() {
+  return Reason();
+}
+
+PostgresServer::PostgresServer(std::string bindir, std::string folder)
+    : bindir_(std::move(bindir)), folder_(std::move(folder)) {}
+
+std::vector<std::string> PostgresServer::AsServerUser(std::vector<std::string> argv) const {
+  if (geteuid() != 0) return argv;
+  argv.insert(argv.begin(), {"runuser", "-u", kServerUser, "--"});
+  return argv;
+}
+
+void PostgresServer::Start() {
+  if (geteuid() == 0) {
+    const passwd* user = getpwnam(kServerUser);
+    if (!user || chown(folder_.c_str(), user->pw_uid, user->pw_gid) != 0) {
+      throw std::runtime_error(std::string("cannot give the folder to ") + kServerUser);
+    }
+  }
+  const auto data = folder_ + "/data";
+  const auto initdb = RunCommand(AsServerUser(
+      {bindir_ + "/initdb", "-D", data, "-U", kUser, "-A", "trust", "-E", "UTF8", "--no-sync"}));
+  if (initdb.exit_code != 0) throw std::runtime_error("initdb failed: " + initdb.output);
+  // A port taken and given back can be taken by someone else in between: try a few.
+  std::string last_output;
+  for (int attempt = 0; attempt < 5 && !started_; ++attempt) {
+    port_ = testsupport::UnusedLoopbackPort();
+    const auto options = "-p " + std::to_string(port_) + " -k " + folder_ +
+                         " -c listen_addresses=127.0.0.1 -c max_connections=200";
+    const auto start =
+        RunCommand(AsServerUser({bindir_ + "/pg_ctl", "-D", data, "-l", folder_ + "/server.log",
+                                 "-o", options, "-w", "start"}));
+    started_ = start.exit_code == 0;
+    last_output = start.output;
+  }
+  if (!started_) throw std::runtime_error("pg_ctl start failed: " + last_output);
+}
+
+PostgresServer::~PostgresServer() {
+  if (started_) {
+    RunCommand(AsServerUser(
+        {bindir_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"}));
+  }
+  std::error_code error;
+  fs::remove_all(folder_, error);
+}
+
+std::string PostgresServer::NewDatabase() {
+  const auto base = "postgresql://" + std::string(kUser) + "@127.0.0.1:" + std::to_string(port_);
+  const auto name = "test_" + std::to_string(getpid()) + "_" + std::to_string(++databases_);
+  std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb((base + "/postgres").c_str()),
+                                                          &PQfinish);
+  if (PQstatus(connection.get()) != CONNECTION_OK) {
+    throw std::runtime_error(std::string("cannot reach the test PostgreSQL: ") +
+                             PQerrorMessage(connection.get()));
+  }
+  // The name is made here from numbers, never from outside.
+  std::unique_ptr<PGresult, decltype(&PQclear)> result(
+      PQexec(connection.get(), ("CREATE DATABASE " + name).c_str()), &PQclear);
+  if (PQresultStatus(result.get()) != PGRES_COMMAND_OK) {
+    throw std::runtime_error(std::string("CREATE DATABASE failed: ") +
+                             PQerrorMessage(connection.get()));
+  }
+  return base + "/" + name;
+}
+
+}  // namespace backend::testing
