@@ -1,15 +1,17 @@
 // The level arithmetic and the run's level state.
 #include <algorithm>
+#include <cstdint>
 
 #include "game/common/game.h"
 
 namespace bluff {
 namespace {
 
-// XP that reaching `level` takes in all: the sum of 25k + 50 for k below it.
+// XP that reaching `level` takes in all: the sum of 25k + 50 for k below it. Past the largest
+// XP an int holds, that largest XP (the level after the last reachable one is out of reach).
 int TotalForLevel(int level) {
   const long long l = level;
-  return static_cast<int>((25 * l * l + 75 * l) / 2);
+  return static_cast<int>(std::min<long long>((25 * l * l + 75 * l) / 2, INT32_MAX));
 }
 
 }  // namespace
@@ -35,7 +37,8 @@ void Game::GetPlayerLevel(int xp, const OnPlayerXPUpdated& callback) {
   const bool didLevelup = prevLevel < curLevel;
   if (didLevelup) prevLevel = curLevel;
   const int inLevel = std::max(0, xp) - levelMin;
-  normalizedXP = static_cast<float>(inLevel) / static_cast<float>(nextLevelMax - levelMin);
+  const int span = nextLevelMax - levelMin;
+  normalizedXP = span > 0 ? static_cast<float>(inLevel) / static_cast<float>(span) : 1.f;
   if (callback)
     callback(curLevel, normalizedXP, didLevelup, static_cast<float>(xp),
              static_cast<float>(nextLevelMax));
