@@ -40,8 +40,7 @@ UIAchievementItem* UIAchievementItem::Create(engine::GameObject* parent, float w
                                              float height) {
   engine::GameObject* cell = MakeRect(parent, "AchievementCell", {0, 0}, {width, height});
   auto* back = cell->AddComponent<engine::Image>();
-  back->sprite = "UI/text_line_bg";
-  back->color = engine::Color::Hex(0xfff3dc);
+  back->color = engine::Color::Hex(0xf1dcb4);  // a plain band, a shade darker than the window
   auto* ui = cell->AddComponent<UIAchievementItem>();
   const float left = -width / 2;
   ui->icon = Picture(cell, "Icon", {left + 48, 0}, {height - 20, height - 20}, "");

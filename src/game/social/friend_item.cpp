@@ -28,8 +28,7 @@ UIFriendItem* UIFriendItem::Create(engine::GameObject* parent, float width, floa
   engine::GameObject* cell = MakeRect(parent, "FriendCell", {0, 0}, {width, height});
   cell->SetActive(false);  // woken once its parts are in place
   auto* back = cell->AddComponent<engine::Image>();
-  back->sprite = "UI/text_line_bg";
-  back->color = engine::Color::Hex(0xfff3dc);
+  back->color = engine::Color::Hex(0xf1dcb4);  // a plain band, a shade darker than the window
   auto* ui = cell->AddComponent<UIFriendItem>();
   const float left = -width / 2;
   ui->profilePic = MakeRect(cell, "ProfilePic", {left + 50, 0}, {height - 10, height - 10})

@@ -3,10 +3,15 @@
 #include "engine/services/platform_services.h"
 #include "game/account/achievements_handler.h"
 #include "game/social/social_alert.h"
+#include "game/social/social_windows.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/localization.h"
 
 namespace bluff {
+
+IFriendsSource* UIFriendsPanel::Source() const {
+  return source ? source : CurrentSocialSources().friends;
+}
 
 void UIFriendsPanel::Awake() {
   if (addFriendButton)
@@ -23,8 +28,8 @@ void UIFriendsPanel::OnEnable() {
   if (friendCodeLabel) friendCodeLabel->text = friend_code_;
   engine::WeakRef<UIFriendsPanel> self(this);
   const int opening = opening_;
-  if (source)
-    source->GetFriendCode([self, opening](bool ok, std::string code) {
+  if (IFriendsSource* friendsSource = Source())
+    friendsSource->GetFriendCode([self, opening](bool ok, std::string code) {
       UIFriendsPanel* panel = self.get();
       if (!panel || panel->opening_ != opening || !ok) return;
       panel->friend_code_ = std::move(code);
@@ -42,10 +47,11 @@ void UIFriendsPanel::FetchFriends() {
   DialogBox::ShowLoadingScreen(GetLocTxt(LKeys::FETCHINGFRIENDS), true, [this] {
     if (closeWindow) closeWindow();
   });
-  if (!source) return;  // as offline: the overlay waits for a cancel
+  IFriendsSource* friendsSource = Source();
+  if (!friendsSource) return;  // as offline: the overlay waits for a cancel
   engine::WeakRef<UIFriendsPanel> self(this);
   const int opening = opening_;
-  source->GetFriendsList([self, opening](bool ok, std::vector<FriendInfo> list) {
+  friendsSource->GetFriendsList([self, opening](bool ok, std::vector<FriendInfo> list) {
     UIFriendsPanel* panel = self.get();
     if (!panel || panel->opening_ != opening) return;
     DialogBox::HideLoadingScreen();
@@ -98,11 +104,12 @@ void UIFriendsPanel::AddFriendByCode() {
     DialogBox::ShowToastMessage(GetLocTxt(LKeys::OWNFRIENDCODE));
     return;
   }
-  if (!source) return;
+  IFriendsSource* friendsSource = Source();
+  if (!friendsSource) return;
   adding_ = true;
   engine::WeakRef<UIFriendsPanel> self(this);
   const int opening = opening_;
-  source->AddFriendByCode(*code, [self, opening](AddFriendResult result, FriendInfo added) {
+  friendsSource->AddFriendByCode(*code, [self, opening](AddFriendResult result, FriendInfo added) {
     UIFriendsPanel* panel = self.get();
     if (panel) panel->adding_ = false;
     // The friend is added whether or not the window is still open: it counts all the same.

@@ -17,7 +17,8 @@ class UIFriendsPanel : public engine::Behaviour {
  public:
   static constexpr float kFetchDelay = 0.1f;
 
-  IFriendsSource* source = nullptr;
+  IFriendsSource* source = nullptr;  // null: this thread's (CurrentSocialSources)
+  IFriendsSource* Source() const;
   std::function<void()> closeWindow;
 
   BuiltList friendsPanelScrollView;

@@ -27,8 +27,7 @@ UILeaderboardItem* UILeaderboardItem::Create(engine::GameObject* parent, float w
                                              float height) {
   engine::GameObject* cell = MakeRect(parent, "LeaderboardCell", {0, 0}, {width, height});
   auto* back = cell->AddComponent<engine::Image>();
-  back->sprite = "UI/text_line_bg";
-  back->color = engine::Color::Hex(0xfff3dc);
+  back->color = engine::Color::Hex(0xf1dcb4);  // a plain band, a shade darker than the window
   auto* ui = cell->AddComponent<UILeaderboardItem>();
   const float left = -width / 2;
   ui->standingLabel =

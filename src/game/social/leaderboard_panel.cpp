@@ -2,6 +2,7 @@
 
 #include "game/common/game.h"
 #include "game/social/social_alert.h"
+#include "game/social/social_windows.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/localization.h"
 
@@ -15,6 +16,10 @@ UILeaderboardPanel::Tab UILeaderboardPanel::WeeklyTab() {
 UILeaderboardPanel::Tab UILeaderboardPanel::GlobalTab() {
   return {Game::HighScoreLeaderboard, &globalLeaderboard, &globalAround_,
           &globalLeaderboardScrollView};
+}
+
+ILeaderboardSource* UILeaderboardPanel::Source() const {
+  return source ? source : CurrentSocialSources().leaderboards;
 }
 
 void UILeaderboardPanel::OnDisable() {
@@ -55,10 +60,11 @@ void UILeaderboardPanel::Show(const Tab& tab, bool weekly) {
     if (closeWindow) closeWindow();
   });
   MarkTab(weekly);
-  if (!source) return;
+  ILeaderboardSource* board = Source();
+  if (!board) return;  // as offline: the overlay waits for a cancel
   engine::WeakRef<UILeaderboardPanel> self(this);
   const int opening = opening_;
-  source->GetTopPlayersLeaderboard(
+  board->GetTopPlayersLeaderboard(
       tab.statistic, kTopCount,
       [self, opening, tab, weekly](bool ok, std::vector<LeaderboardEntry> entries) {
         UILeaderboardPanel* panel = self.get();
@@ -75,8 +81,9 @@ void UILeaderboardPanel::Show(const Tab& tab, bool weekly) {
         DialogBox::HideLoadingScreen();
         if (panel->weekly_tab_ == weekly) panel->StartScrollView(tab);
         // The player's own place comes second; a failure there leaves the board as it is.
-        if (!panel->source) return;
-        panel->source->GetLeaderboardAroundPlayer(
+        ILeaderboardSource* around = panel->Source();
+        if (!around) return;
+        around->GetLeaderboardAroundPlayer(
             tab.statistic, kAroundCount,
             [self, opening, tab, weekly](bool found, std::vector<LeaderboardEntry> around) {
               UILeaderboardPanel* p = self.get();

@@ -20,7 +20,7 @@ class UILeaderboardPanel : public engine::Behaviour {
   static constexpr int kTopCount = 100;
   static constexpr int kAroundCount = 3;  // the player and one on each side
 
-  ILeaderboardSource* source = nullptr;  // null: requests are never answered
+  ILeaderboardSource* source = nullptr;  // null: this thread's (CurrentSocialSources)
   std::function<void()> closeWindow;     // closes the leaderboard window
   std::function<bool()> isConnected;     // Game's reachability when unset
 
@@ -38,6 +38,7 @@ class UILeaderboardPanel : public engine::Behaviour {
   void ShowWeeklyLeaderboard();
   void ShowGlobalLeaderboard();
   bool weeklyTab() const { return weekly_tab_; }
+  ILeaderboardSource* Source() const;
 
  protected:
   void OnEnable() override { ShowGlobalLeaderboard(); }

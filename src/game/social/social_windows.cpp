@@ -11,6 +11,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr Vec2 kSocialWindow{900, 660};
+constexpr float kHeaderGrowth = 44;
 constexpr engine::Color kInk = engine::Color::Hex(0x3c2a1a);
 
 thread_local SocialSources sources_;
@@ -23,7 +24,11 @@ struct Window {
 Window Framed(GameObject* canvas, std::string name, UIWindows id, LKeys title,
               UIController& controller, SocialWindowBindings& bindings) {
   Window w{CreateFramedWindow(canvas, std::move(name), id, title, kSocialWindow), {}};
-  w.area = w.built.content->transform().sizeDelta;
+  // The header band grows with the frame's height: the content starts below it.
+  engine::RectTransform& content = w.built.content->transform();
+  content.sizeDelta.y -= kHeaderGrowth;
+  content.SetAnchoredPosition(content.anchoredPosition() - Vec2{0, kHeaderGrowth / 2});
+  w.area = content.sizeDelta;
   bindings.taps.push_back(w.built.closeButton->onButtonPress.Subscribe(
       [&controller, id] { controller.HideWindow(id); }));
   controller.windows.push_back(w.built.window);
@@ -61,7 +66,6 @@ UILeaderboardPanel* BuildLeaderboard(GameObject* canvas, UIController& controlle
   GameObject* content = w.built.content;
   content->SetActive(false);  // the panel wakes with its parts in place
   auto* panel = content->AddComponent<UILeaderboardPanel>();
-  panel->source = sources_.leaderboards;
   panel->closeWindow = [&controller] { controller.HideWindow(UIWindows::LeaderboardWindow); };
   const float top = w.area.y / 2;
   panel->globalLeaderboardArrow = Tab(
@@ -70,7 +74,7 @@ UILeaderboardPanel* BuildLeaderboard(GameObject* canvas, UIController& controlle
   panel->weeklyLeaderboardArrow = Tab(
       content, "WeeklyTab", {140, top - 28}, LKeys::WEEKLY,
       [panel] { panel->ShowWeeklyLeaderboard(); }, bindings);
-  const Vec2 listSize{w.area.x - 20, 290};
+  const Vec2 listSize{w.area.x - 20, 250};
   const Vec2 listCentre{0, top - 70 - listSize.y / 2};
   panel->globalLeaderboardScrollView =
       MakeRecyclingList(content, "GlobalList", listCentre, listSize, 56);
@@ -134,7 +138,6 @@ UIFriendsPanel* BuildFriends(GameObject* canvas, UIController& controller,
   add.label->fontSize = 24;
 
   auto* panel = content->AddComponent<UIFriendsPanel>();
-  panel->source = sources_.friends;
   panel->closeWindow = [&controller] { controller.HideWindow(UIWindows::FriendsWindow); };
   panel->friendCodeLabel = code;
   panel->addFriendField = input;
