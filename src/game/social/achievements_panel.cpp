@@ -11,57 +11,32 @@
 #include "game/ui/ui_builders.h"
 
 namespace bluff {
-namespace {
-
-constexpr engine::Color kInk = engine::Color::Hex(0x3c2a1a);
-
-engine::Text* Label(engine::GameObject* parent, std::string name, engine::Vec2 centre,
-                    engine::Vec2 size, int fontSize, engine::TextAnchor alignment) {
-  auto* label = MakeRect(parent, std::move(name), centre, size)->AddComponent<engine::Text>();
-  label->color = kInk;
-  label->fontSize = fontSize;
-  label->alignment = alignment;
-  label->raycastTarget = false;
-  return label;
-}
-
-engine::Image* Picture(engine::GameObject* parent, std::string name, engine::Vec2 centre,
-                       engine::Vec2 size, const std::string& sprite) {
-  auto* image = MakeRect(parent, std::move(name), centre, size)->AddComponent<engine::Image>();
-  image->sprite = sprite;
-  image->preserveAspect = true;
-  image->raycastTarget = false;
-  return image;
-}
-
-}  // namespace
 
 UIAchievementItem* UIAchievementItem::Create(engine::GameObject* parent, float width,
                                              float height) {
-  engine::GameObject* cell = MakeRect(parent, "AchievementCell", {0, 0}, {width, height});
-  auto* back = cell->AddComponent<engine::Image>();
-  back->color = engine::Color::Hex(0xf1dcb4);  // a plain band, a shade darker than the window
+  engine::GameObject* cell = MakeCellBand(parent, "AchievementCell", {width, height});
   auto* ui = cell->AddComponent<UIAchievementItem>();
   const float left = -width / 2;
-  ui->icon = Picture(cell, "Icon", {left + 48, 0}, {height - 20, height - 20}, "");
+  ui->icon = CellPicture(cell, "Icon", {left + 48, 0}, {height - 20, height - 20}, "");
   ui->nameLabel =
-      Label(cell, "Name", {left + 96 + 180, 14}, {360, 40}, 26, engine::TextAnchor::MiddleLeft);
+      InkLabel(cell, "Name", {left + 96 + 180, 14}, {360, 40}, 26, engine::TextAnchor::MiddleLeft);
   ui->nameLabel->bestFit = true;
-  Picture(cell, "SliderBack", {left + 96 + 150, -22}, {300, 18}, "UI/bar_bg");
-  ui->slider = Picture(cell, "Slider", {left + 96 + 150, -22}, {300, 18}, "UI/bar_fill");
+  CellPicture(cell, "SliderBack", {left + 96 + 150, -22}, {300, 18}, "UI/bar_bg");
+  ui->slider = CellPicture(cell, "Slider", {left + 96 + 150, -22}, {300, 18}, "UI/bar_fill");
   ui->slider->preserveAspect = false;
   ui->slider->fillMethod = engine::Image::FillMethod::Horizontal;
-  ui->completedSteps =
-      Label(cell, "Steps", {left + 96 + 370, -22}, {130, 30}, 20, engine::TextAnchor::MiddleLeft);
-  Picture(cell, "Coin", {width / 2 - 150, 0}, {40, 40}, "UI/coin");
+  ui->completedSteps = InkLabel(cell, "Steps", {left + 96 + 370, -22}, {130, 30}, 20,
+                                engine::TextAnchor::MiddleLeft);
+  CellPicture(cell, "Coin", {width / 2 - 150, 0}, {40, 40}, "UI/coin");
   ui->rewardLabel =
-      Label(cell, "Reward", {width / 2 - 85, 0}, {80, 40}, 26, engine::TextAnchor::MiddleLeft);
+      InkLabel(cell, "Reward", {width / 2 - 85, 0}, {80, 40}, 26, engine::TextAnchor::MiddleLeft);
   ui->rewardLabel->fontStyle = engine::FontStyle::Bold;
   ui->completedTick =
-      Picture(cell, "CompletedTick", {width / 2 - 30, 0}, {44, 44}, "UI/verdict_tick")
+      CellPicture(cell, "CompletedTick", {width / 2 - 30, 0}, {44, 44}, "UI/verdict_tick")
           ->gameObject();
   ui->achivementIcon =
-      Picture(cell, "Locked", {width / 2 - 30, 0}, {40, 40}, "Icons/icon_hourglass")->gameObject();
+      CellPicture(cell, "Locked", {width / 2 - 30, 0}, {40, 40}, "Icons/icon_hourglass")
+          ->gameObject();
   return ui;
 }
 

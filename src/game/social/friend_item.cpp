@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "game/common/game.h"
 #include "game/social/row_picture.h"
+#include "game/social/social_list.h"
 #include "game/ui/localization.h"
 #include "game/ui/ui_builders.h"
 
@@ -25,10 +26,8 @@ std::optional<std::string> NormaliseFriendCode(std::string_view typed) {
 }
 
 UIFriendItem* UIFriendItem::Create(engine::GameObject* parent, float width, float height) {
-  engine::GameObject* cell = MakeRect(parent, "FriendCell", {0, 0}, {width, height});
+  engine::GameObject* cell = MakeCellBand(parent, "FriendCell", {width, height});
   cell->SetActive(false);  // woken once its parts are in place
-  auto* back = cell->AddComponent<engine::Image>();
-  back->color = engine::Color::Hex(0xf1dcb4);  // a plain band, a shade darker than the window
   auto* ui = cell->AddComponent<UIFriendItem>();
   const float left = -width / 2;
   ui->profilePic = MakeRect(cell, "ProfilePic", {left + 50, 0}, {height - 10, height - 10})

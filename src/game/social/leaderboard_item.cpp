@@ -3,35 +3,19 @@
 #include "engine/core/engine.h"
 #include "game/account/player_profile.h"
 #include "game/social/row_picture.h"
+#include "game/social/social_list.h"
 #include "game/ui/localization.h"
 #include "game/ui/ui_builders.h"
 
 namespace bluff {
-namespace {
-
-constexpr engine::Color kInk = engine::Color::Hex(0x3c2a1a);
-
-engine::Text* CellLabel(engine::GameObject* cell, std::string name, engine::Vec2 centre,
-                        engine::Vec2 size, engine::TextAnchor alignment) {
-  auto* label = MakeRect(cell, std::move(name), centre, size)->AddComponent<engine::Text>();
-  label->color = kInk;
-  label->fontSize = 28;
-  label->alignment = alignment;
-  label->raycastTarget = false;
-  return label;
-}
-
-}  // namespace
 
 UILeaderboardItem* UILeaderboardItem::Create(engine::GameObject* parent, float width,
                                              float height) {
-  engine::GameObject* cell = MakeRect(parent, "LeaderboardCell", {0, 0}, {width, height});
-  auto* back = cell->AddComponent<engine::Image>();
-  back->color = engine::Color::Hex(0xf1dcb4);  // a plain band, a shade darker than the window
+  engine::GameObject* cell = MakeCellBand(parent, "LeaderboardCell", {width, height});
   auto* ui = cell->AddComponent<UILeaderboardItem>();
   const float left = -width / 2;
-  ui->standingLabel =
-      CellLabel(cell, "Standing", {left + 50, 0}, {90, height}, engine::TextAnchor::MiddleCenter);
+  ui->standingLabel = InkLabel(cell, "Standing", {left + 50, 0}, {90, height}, 28,
+                               engine::TextAnchor::MiddleCenter);
   ui->standingLabel->fontStyle = engine::FontStyle::Bold;
   ui->profilePic = MakeRect(cell, "ProfilePic", {left + 130, 0}, {height - 10, height - 10})
                        ->AddComponent<engine::Image>();
@@ -41,11 +25,11 @@ UILeaderboardItem* UILeaderboardItem::Create(engine::GameObject* parent, float w
   spinner->sprite = "UI/loading_spinner";
   spinner->raycastTarget = false;
   ui->loader = spinner->gameObject();
-  ui->nameLabel = CellLabel(cell, "Name", {left + 180 + (width - 360) / 2, 0},
-                            {width - 360, height}, engine::TextAnchor::MiddleLeft);
+  ui->nameLabel = InkLabel(cell, "Name", {left + 180 + (width - 360) / 2, 0}, {width - 360, height},
+                           28, engine::TextAnchor::MiddleLeft);
   ui->nameLabel->bestFit = true;
-  ui->scoreLabel =
-      CellLabel(cell, "Score", {width / 2 - 90, 0}, {160, height}, engine::TextAnchor::MiddleRight);
+  ui->scoreLabel = InkLabel(cell, "Score", {width / 2 - 90, 0}, {160, height}, 28,
+                            engine::TextAnchor::MiddleRight);
   return ui;
 }
 

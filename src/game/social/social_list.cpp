@@ -6,6 +6,32 @@
 
 namespace bluff {
 
+engine::Text* InkLabel(engine::GameObject* parent, std::string name, engine::Vec2 centre,
+                       engine::Vec2 size, int fontSize, engine::TextAnchor alignment) {
+  auto* label = MakeRect(parent, std::move(name), centre, size)->AddComponent<engine::Text>();
+  label->color = engine::Color::Hex(0x3c2a1a);
+  label->fontSize = fontSize;
+  label->alignment = alignment;
+  label->raycastTarget = false;
+  return label;
+}
+
+engine::Image* CellPicture(engine::GameObject* parent, std::string name, engine::Vec2 centre,
+                           engine::Vec2 size, const std::string& sprite) {
+  auto* image = MakeRect(parent, std::move(name), centre, size)->AddComponent<engine::Image>();
+  image->sprite = sprite;
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+engine::GameObject* MakeCellBand(engine::GameObject* parent, std::string name, engine::Vec2 size) {
+  engine::GameObject* cell = MakeRect(parent, std::move(name), {0, 0}, size);
+  // A plain band, a shade darker than the window.
+  cell->AddComponent<engine::Image>()->color = engine::Color::Hex(0xf1dcb4);
+  return cell;
+}
+
 BuiltList MakeRecyclingList(engine::GameObject* parent, std::string name, engine::Vec2 centre,
                             engine::Vec2 size, float rowHeight, float spacing) {
   BuiltList built;

@@ -4,8 +4,10 @@
 
 #include "engine/core/game_object.h"
 #include "engine/math.h"
+#include "engine/ui/image.h"
 #include "engine/ui/recycling_list_view.h"
 #include "engine/ui/scroll_rect.h"
+#include "engine/ui/text.h"
 
 namespace bluff {
 
@@ -14,6 +16,16 @@ struct BuiltList {
   engine::ScrollRect* scroll = nullptr;
   engine::RecyclingListView* view = nullptr;
 };
+
+// A label in the windows' dark ink that lets taps through.
+engine::Text* InkLabel(engine::GameObject* parent, std::string name, engine::Vec2 centre,
+                       engine::Vec2 size, int fontSize,
+                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+// A picture keeping its aspect that lets taps through.
+engine::Image* CellPicture(engine::GameObject* parent, std::string name, engine::Vec2 centre,
+                           engine::Vec2 size, const std::string& sprite);
+// The plain band behind a list cell.
+engine::GameObject* MakeCellBand(engine::GameObject* parent, std::string name, engine::Vec2 size);
 
 BuiltList MakeRecyclingList(engine::GameObject* parent, std::string name, engine::Vec2 centre,
                             engine::Vec2 size, float rowHeight, float spacing = 6);

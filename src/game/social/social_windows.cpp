@@ -12,7 +12,6 @@ using engine::Vec2;
 
 constexpr Vec2 kSocialWindow{900, 660};
 constexpr float kHeaderGrowth = 44;
-constexpr engine::Color kInk = engine::Color::Hex(0x3c2a1a);
 
 thread_local SocialSources sources_;
 
@@ -33,16 +32,6 @@ Window Framed(GameObject* canvas, std::string name, UIWindows id, LKeys title,
       [&controller, id] { controller.HideWindow(id); }));
   controller.windows.push_back(w.built.window);
   return w;
-}
-
-engine::Text* InkLabel(GameObject* parent, std::string name, Vec2 centre, Vec2 size, int fontSize,
-                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) {
-  auto* label = MakeRect(parent, std::move(name), centre, size)->AddComponent<engine::Text>();
-  label->color = kInk;
-  label->fontSize = fontSize;
-  label->alignment = alignment;
-  label->raycastTarget = false;
-  return label;
 }
 
 // A tab button with the marker under it that shows it is chosen.
