@@ -1,5 +1,7 @@
 #include "screenshot_tour.h"
 
+#include "screenshot_social.h"
+
 #include <spdlog/spdlog.h>
 
 #include <functional>
@@ -280,6 +282,22 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   tour.hud()->CloseChatWindow();
   tour.Wait(0.9);
   ShootAdverts(tour);
+
+  // The leaderboard, friends and achievements windows over sample data.
+  {
+    ScreenshotSocialData social;
+    const std::pair<UIWindows, const char*> windows[] = {
+        {UIWindows::LeaderboardWindow, "leaderboard.png"},
+        {UIWindows::FriendsWindow, "friends.png"},
+        {UIWindows::AchievementsWindow, "achievements.png"}};
+    for (auto [window, file] : windows) {
+      tour.hud()->ShowWindow(window);
+      tour.Wait(1.8);
+      tour.Shot(file);
+    }
+    tour.hud()->HideAllWindows(false);
+    tour.Wait(0.9);
+  }
 
   // Played on to the result.
   const bool ended = tour.WaitFor(

@@ -38,6 +38,9 @@ class PlayerProfile {
   static void guestAvatarIndex(int index);
   static int playerXP();
   static void playerXP(int xp);
+  // Adds (increase) or takes away `amount`; an increase also counts as steps of the XP
+  // achievements (player_progress.cpp).
+  static void UpdatePlayerXP(int amount, bool increase);
   static int gamesPlayed();
   static void gamesPlayed(int count);
 

@@ -2,6 +2,7 @@
 // Game-wide static state: the UI state and its change event, the active page, the hand-over from
 // the title scene to the game scene, run-wide flags, level state, and shared constants.
 // Everything is per thread, like the engine, so a simulator can run one game per thread.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -64,6 +65,15 @@ struct Game {
   static inline thread_local int curLevel = 0;
   static inline thread_local int prevLevel = 0;  // 0: not yet known in this run
   static inline thread_local float normalizedXP = 0;
+  // (curLevel, normalizedXP, didLevelup, curXp, xpForNextlevel)
+  using OnPlayerXPUpdated = std::function<void(int, float, bool, float, float)>;
+  // Going from level k to k + 1 costs 25k + 50 XP. Returns the level of `xp` (0 for none), with
+  // the XP totals that reach it and the level after it.
+  static int FindMyLevel(int xp, int& levelMin, int& nextLevelMax);
+  // The level state for the profile's XP, then the callback (defined with the profile).
+  static void GetPlayerLevel(const OnPlayerXPUpdated& callback);
+  // The same for a given XP: updates the level state and reports a level-up seen in this run.
+  static void GetPlayerLevel(int xp, const OnPlayerXPUpdated& callback);
 
   // --- reachability ----------------------------------------------------------------------------
   // Any reachability the platform reports counts (the "offline" setting forces none). A thread

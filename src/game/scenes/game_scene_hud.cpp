@@ -4,10 +4,12 @@
 
 #include "game/account/player_preference.h"
 #include "game/account/player_profile.h"
+#include "game/account/player_progress.h"
 #include "game/common/game.h"
 #include "game/economy/advert_service.h"
 #include "game/scenes/game_scene_back.h"
 #include "game/scenes/game_scene_hud_pages.h"
+#include "game/scenes/game_scene_hud_social.h"
 #include "game/table/table_panels.h"
 #include "game/table/table_setup.h"
 #include "game/ui/dialog_box.h"
@@ -21,7 +23,6 @@ namespace {
 using engine::GameObject;
 
 constexpr float kTableChoiceDelay = 1.f;  // as long as the scene's loading screen stays
-constexpr int kXPPerMatch = 100;
 constexpr engine::Color kPanelInk = engine::Color::Hex(0x3c2a1a);
 
 // The table's side of the HUD: the table reports its result screen and pauses here, and the HUD
@@ -208,12 +209,17 @@ void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
     return PlayerProfile::SubscribeCoinEvents(std::move(handler));
   };
   match.xpEvents = [](std::function<void(int)> handler) {
-    return PlayerProfile::onPlayerXPModifiedEvent.Subscribe(std::move(handler));
+    return PlayerProfile::onPlayerXPModifiedEvent.Subscribe([handler](int xp) {
+      handler(xp);
+      PlayerProgress::OnXPChanged();
+    });
   };
-  match.countMatch = [] {
-    PlayerProfile::gamesPlayed(PlayerProfile::gamesPlayed() + 1);
-    PlayerProfile::playerXP(PlayerProfile::playerXP() + kXPPerMatch);
-  };
+  match.countMatch = [] { PlayerProgress::CountMatchPlayed(); };
+  hud.canvas->GetComponent<HUDBindings>()->taps.push_back(
+      game.onResultDeclared.Subscribe([table](Turn winner) {
+        if (GameManager* g = table.get(); g && g->LocalSeatIs(winner))
+          PlayerProgress::CountMatchWon();
+      }));
   match.disconnect = [table] {
     if (GameManager* g = table.get()) g->network().Disconnect();
   };
@@ -262,6 +268,7 @@ GameSceneHUD BuildGameSceneHUD(GameManager* game) {
   BuildGameRulesWindow(hud.canvas, *controller, *bindings);
   BuildHowToPlayWindow(hud.canvas, *controller, *bindings);
   BuildChatWindow(hud.canvas, *controller, *bindings);
+  BuildHUDSocialWindows(hud.canvas, *controller, *bindings);
   CreateDialogBox(hud.canvas);
 
   hud.keyboard = hud.canvas->AddComponent<KeyboardPlay>();

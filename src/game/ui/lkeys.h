@@ -159,10 +159,19 @@ enum class LKeys {
   BLUFFRULES3,
   BLUFFRULES4,
   BLUFFRULES5,
+  FRIENDCODE,
+  ADDFRIENDBYCODE,
+  ADD,
+  COPY,
+  FRIENDADDED,
+  UNKNOWNFRIENDCODE,
+  OWNFRIENDCODE,
+  ALREADYFRIENDS,
+  YOURRANK,
 };
 
 // Member names indexed by value; the texts file has one row per name, in this order.
-inline constexpr std::array<std::string_view, 147> kLKeysNames{
+inline constexpr std::array<std::string_view, 156> kLKeysNames{
     "TITLE",
     "ABOUT",
     "UPDATEPROFILE",
@@ -310,9 +319,18 @@ inline constexpr std::array<std::string_view, 147> kLKeysNames{
     "BLUFFRULES3",
     "BLUFFRULES4",
     "BLUFFRULES5",
+    "FRIENDCODE",
+    "ADDFRIENDBYCODE",
+    "ADD",
+    "COPY",
+    "FRIENDADDED",
+    "UNKNOWNFRIENDCODE",
+    "OWNFRIENDCODE",
+    "ALREADYFRIENDS",
+    "YOURRANK",
 };
 inline constexpr std::size_t kLKeysCount = kLKeysNames.size();
-static_assert(static_cast<std::size_t>(LKeys::BLUFFRULES5) + 1 == kLKeysCount,
+static_assert(static_cast<std::size_t>(LKeys::YOURRANK) + 1 == kLKeysCount,
               "every member has a name");
 
 // An empty name for a number that is no member.
