@@ -8,7 +8,8 @@
 // The implementation is split by concern: game_manager.cpp (lifecycle, the table value,
 // selection), _seats (containers, sorting), _turns (deal, turn starts, timer), _lay (laying and
 // claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result),
-// _ai (the computer seats' moves and their calls).
+// _ai (the computer seats' moves and their calls), _snapshot (building and applying snapshots),
+// _takeover (leaves, substitutes and the lost connection).
 #include <functional>
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   // lists are rebuilt in place at each call, so two calls in one expression share one list.
   const std::vector<Card*>& mOpenCards() const;
   const std::vector<Card*>& mCenterCards() const;
-  std::string mRoundBluffValue() const;     // the round's claim, "" before its first lay
+  std::string mRoundBluffValue() const;  // the round's claim, "" before its first lay
   bool mClaimedThisRound() const { return mTable.rank != rules::kNoRank || !mPendingLay.empty(); }
   int LivesAt(int index) const;  // by position (index = screen position - 1)
   bool OutOfLivesAt(int index) const;
@@ -118,7 +119,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   void ReflectLivesVisualChanges();
   // A computer caller turns the card in `slot` over.
   void PickFor(int slot);
-  void SelectOpenID_AI(const std::string& rank);  // a substitute's pick online
+  void SelectOpenID_AI(const std::string& rank);      // a substitute's pick online
   void OnOpen_AI(const std::string& rank, int slot);  // a computer's call resolved offline
   void CallDetails_AI();
   void ContinueAITurn();  // a computer takes a seat over in the middle of its turn
@@ -142,6 +143,34 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   bool IsResultDeclared() const { return mResultDeclared; }
   engine::Event<void(Turn)> onResultDeclared;  // a result was declared, with the winning seat
 
+  // --- snapshots: a returning client rebuilds its table from the master's ---------------------
+  // The local table as a snapshot text (see snapshot_text.h).
+  std::string LatestStateData() const;
+  // The "LatestState" job: shows the fetch dialog, applies the snapshot, then completes the job.
+  // A snapshot that does not parse or does not fit this table is refused and changes nothing.
+  void RecievedLatestStateData(const std::string& snapshot, JobQueueComplete callback);
+  void FetchingLatestData();  // the fetch dialog, unless the result screen is up
+  void FetchedLatestData();
+
+  // --- leaves and takeover ---------------------------------------------------------------------
+  // A seat (by its seat name, "Turn1".."Turn4") left the room during the match: a computer
+  // substitute takes it over, played by the master client.
+  void OnPlayerDisconnected(const std::string& seatName);
+  void OnP3Disconnect(const std::string& seatName);
+  void OnP4Disconnect(const std::string& seatName);
+  void ShowPlayerQuitToast(const std::string& name);  // nothing for an empty name
+  void ClosePlayerQuitToast();
+  // A private table's host left before the match began: the host's no-host screen.
+  void OnPlayerDisconnected_BeforeJoiningProom();
+  // The local client lost the room: the disconnected screen.
+  void OnDisconnectedFromGame();
+  // A connection check finished: the seats that did not answer are taken over.
+  void RemovePlayerFromTable(const std::vector<Turn>& answered);
+  // This client may have become the master: confirm a lay's unconfirmed claim, and take over a
+  // substitute's turn that nobody plays. `playersInRoom` is the room's count after the change.
+  void OnMasterClientSwitched(int playersInRoom);
+  bool mIsPlayingFakeTurn = false;  // the master already plays the current substitute's turn
+
   // --- the scene's coin balance: the set-up takes the stake from it, the result pays into it ---
   int GetCoins() const { return Coins; }
   void SetCoins(int coins) { Coins = coins; }  // the scene's balance, not stored
@@ -150,8 +179,8 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
 
   // === the view's own state of the match ========================================================
   Turn mP1Turn = Turn::Turn1, mP2Turn = Turn::Other, mP3Turn = Turn::Other, mP4Turn = Turn::Other;
-  std::vector<Card*> mCardsForRound;      // the local selection
-  std::vector<Card*> mShuffleOpenCards;   // the called lay in the call window's order
+  std::vector<Card*> mCardsForRound;     // the local selection
+  std::vector<Card*> mShuffleOpenCards;  // the called lay in the call window's order
   GameState mGameState = GameState::YetToPlay;
   bool isLocalTurn = false;
   bool mCorrectBluff = false;
@@ -194,8 +223,8 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   rules::TableState mTable;
   std::vector<Card*> mPendingLay;  // laid, its rank (or its claim message) still to come
   Turn mPendingLaySeat = Turn::Other;
-  std::string mPendingClaim;       // a computer's claim for the lay it just sent
-  int mPickedUid = -1;             // the card a caller turned over
+  std::string mPendingClaim;  // a computer's claim for the lay it just sent
+  int mPickedUid = -1;        // the card a caller turned over
   mutable std::vector<Card*> mOpenCardsList, mCenterCardsList;
   Turn mCaller = Turn::Other, mCalled = Turn::Other;  // the call under way
   bool mLocalHandHidden = false;
