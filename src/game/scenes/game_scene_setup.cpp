@@ -5,6 +5,7 @@
 
 #include "game/economy/lucky_draw_hooks.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/game_scene_back.h"
 
 namespace bluff {
 namespace {
@@ -148,6 +149,12 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   game->SetAI(game->scene().mAIManager);
   setup->SetEnterFromHandOver(fromHandOver);
   engine::WeakRef<TableSetup> weak(setup);
+  // The disconnected dialog's only way on is back to the first scene.
+  if (GameObject* dialog = game->scene().mDisconnectedDialog)
+    if (GameObject* back = dialog->FindChild("Dialog/BackButton"))
+      game->Bind(back->GetComponent<engine::Button>(), [weak] {
+        if (TableSetup* s = weak.get()) OnBackButtonHandler(*s);
+      });
   LuckyDrawHooks::giftChips = [weak](int coins) {
     if (TableSetup* s = weak.get()) s->GiftChips(coins);
   };

@@ -28,6 +28,8 @@ namespace bluff {
 // Given to a handler that runs as a queued network job; invoked once when its work is over.
 using JobQueueComplete = std::function<void()>;
 
+struct Snapshot;
+
 class GameManager : public engine::Behaviour, public TableSeats, private TableScene {
  public:
   static constexpr float kAICallEndDelay = 1.f;
@@ -215,6 +217,16 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   // lay
   void SettleLay(int rank, JobQueueComplete callback);
   void WithdrawPendingLay();
+  void HandlePassesOf(Turn seat, bool isTimeoutFlag);  // the pass or time-out marker of a seat
+  // snapshot
+  engine::Routine RecievedLatestState(Snapshot snapshot);
+  bool ApplySnapshot(const Snapshot& snapshot);
+  engine::Routine HandleLocalGrid();
+  void FinishSnapshot();
+  // takeover
+  void OnSeatLeft(const std::string& seatName);
+  bool MakeSubstitute(int index);  // with the leave notice, unless it is one or has lost
+  void TakeOverTurn();             // the computer goes on with the current seat's turn
   // call
   bool ResolveCall(bool callerWasRight);
   engine::Routine CloseOpenWindowRoutine(bool callerWasRight, JobQueueComplete callback);
@@ -233,6 +245,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   ITableHost* mHost = &DefaultTableHost();
   std::vector<engine::Subscription> mTaps;
   bool mResultDeclared = false;
+  JobQueueComplete mOnJobComplete;  // the snapshot job's, while it is applied
 };
 
 }  // namespace bluff
