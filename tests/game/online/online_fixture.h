@@ -74,7 +74,7 @@ class OnlineTest : public ::testing::Test {
         const online::DigestCheck& check = c->rooms().digests();
         // Every move of every other table was compared with this one's (the last may still be
         // on its way).
-        const long long others = static_cast<long long>(c->rooms().activePlayers) - 1;
+        const long long others = c->rooms().InRoom() ? static_cast<long long>(all.size()) - 1 : 0;
         EXPECT_GE(check.comparisons(), (c->game().movesPlayed() - 1) * others) << c->options().name;
         EXPECT_EQ(check.divergences(), 0) << c->options().name << ": " << check.firstDivergence();
         if (!refusalsExpected) {
