@@ -4,8 +4,10 @@
 #include <string>
 
 #include "game/economy/lucky_draw_hooks.h"
+#include "game/online/room_service_manager.h"
 #include "game/scenes/avatar_picker.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/game_scene_back.h"
 #include "game/table/fake_player_data.h"
 
 namespace bluff {
@@ -122,6 +124,24 @@ void BuildNotices(TableSetup* setup, TableSetupPanels& panels, GameObject* root)
   Label("Message", dialog, {0, 50, 0}, {480, 120}, "No internet connection.", 26);
 }
 
+// The finding-match screen with its clock and leave button, and the leave confirmation.
+void BuildMatchmaking(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameManager& game = setup->game();
+  GameObject* dialog = nullptr;
+  panels.mFindingMatchScreen = Panel("FindingMatchScreen", root, {560, 340}, &dialog);
+  Label("Message", dialog, {0, 90, 0}, {480, 60}, "Finding a table...", 30);
+  panels.mFindingMatchLabel = Label("Clock", dialog, {0, 20, 0}, {200, 60}, "00:00", 34);
+  Button(game, "LeaveButton", dialog, {0, -100, 0}, {200, 66}, "UI/button_red", "Leave",
+         [setup] { setup->OnLeaveMatchmakingRequested(); });
+  panels.mLeaveMatchmakingWindow = Panel("LeaveMatchmakingWindow", root, {560, 340}, &dialog);
+  Label("Message", dialog, {0, 60, 0}, {480, 120}, "Stop looking for a table?", 28);
+  Button(game, "YesButton", dialog, {-120, -90, 0}, {200, 66}, "UI/button_red", "Leave",
+         [setup] { setup->OnLeaveMatchmaking(); });
+  GameObject* window = panels.mLeaveMatchmakingWindow;
+  Button(game, "NoButton", dialog, {120, -90, 0}, {200, 66}, "UI/button_green", "Stay",
+         [window] { window->SetActive(false); });
+}
+
 }  // namespace
 
 TableSetup* BuildTableSetupPanels(GameManager* game) {
@@ -137,9 +157,11 @@ TableSetup* BuildTableSetupPanels(GameManager* game) {
   panels.mCoinLabels[0] = panels.mCoinLabels[1];  // the table's own panel shows the main balance
   BuildTableChoice(setup, panels, root);
   BuildNotices(setup, panels, root);
+  BuildMatchmaking(setup, panels, root);
   for (auto* panel :
        {panels.mTableSelection, panels.mNotEnoughCoinsWindow, panels.mRewardCoinsWindow,
-        panels.mLuckyDrawWindow, panels.mProfileWindow, panels.mNoInternetScreen})
+        panels.mLuckyDrawWindow, panels.mProfileWindow, panels.mNoInternetScreen,
+        panels.mFindingMatchScreen, panels.mLeaveMatchmakingWindow})
     panel->SetActive(false);
   setup->AttachPanels(panels);
   return setup;
@@ -150,8 +172,16 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   TableSetup* setup = BuildTableSetupPanels(game);
   game->SetAI(game->scene().mAIManager);
   game->gameObject()->AddComponent<BackendServiceManager>();  // the substitute-player records
+  // The room session: the table's network for online play (offline it stays unused).
+  game->SetNetwork(game->gameObject()->AddComponent<RoomServiceManager>(*game, *setup));
   setup->SetEnterFromHandOver(fromHandOver);
   engine::WeakRef<TableSetup> weak(setup);
+  // The disconnected dialog's only way on is back to the first scene.
+  if (GameObject* dialog = game->scene().mDisconnectedDialog)
+    if (GameObject* back = dialog->FindChild("Dialog/BackButton"))
+      game->Bind(back->GetComponent<engine::Button>(), [weak] {
+        if (TableSetup* s = weak.get()) OnBackButtonHandler(*s);
+      });
   LuckyDrawHooks::giftChips = [weak](int coins) {
     if (TableSetup* s = weak.get()) s->GiftChips(coins);
   };

@@ -8,7 +8,8 @@
 // The implementation is split by concern: game_manager.cpp (lifecycle, the table value,
 // selection), _seats (containers, sorting), _turns (deal, turn starts, timer), _lay (laying and
 // claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result),
-// _ai (the computer seats' moves and their calls).
+// _ai (the computer seats' moves and their calls), _snapshot (building and applying snapshots),
+// _takeover (leaves, substitutes and the lost connection).
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ namespace bluff {
 
 // Given to a handler that runs as a queued network job; invoked once when its work is over.
 using JobQueueComplete = std::function<void()>;
+
+struct Snapshot;
 
 class GameManager : public engine::Behaviour, public TableSeats, private TableScene {
  public:
@@ -56,7 +59,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   // lists are rebuilt in place at each call, so two calls in one expression share one list.
   const std::vector<Card*>& mOpenCards() const;
   const std::vector<Card*>& mCenterCards() const;
-  std::string mRoundBluffValue() const;     // the round's claim, "" before its first lay
+  std::string mRoundBluffValue() const;  // the round's claim, "" before its first lay
   bool mClaimedThisRound() const { return mTable.rank != rules::kNoRank || !mPendingLay.empty(); }
   int LivesAt(int index) const;  // by position (index = screen position - 1)
   bool OutOfLivesAt(int index) const;
@@ -118,7 +121,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   void ReflectLivesVisualChanges();
   // A computer caller turns the card in `slot` over.
   void PickFor(int slot);
-  void SelectOpenID_AI(const std::string& rank);  // a substitute's pick online
+  void SelectOpenID_AI(const std::string& rank);      // a substitute's pick online
   void OnOpen_AI(const std::string& rank, int slot);  // a computer's call resolved offline
   void CallDetails_AI();
   void ContinueAITurn();  // a computer takes a seat over in the middle of its turn
@@ -129,6 +132,27 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   void HandlePasses(bool isTimeoutFlag);
   void EndRoundForPlayer(Turn seat, JobQueueComplete callback = {});
   void OnTimeOut();
+
+  // --- online match start: the table reset, the players' information, the shared pack ---------
+  // The table and pack for a new online match; the master shuffles and shares the pack.
+  void StartOnlineMatch(bool isMaster);
+  // Another seat's avatar, name and stake arrived (the pot follows the stakes).
+  void ShareInformation(Turn seat, int avatar, const std::string& name, int stake, bool fromMaster);
+  void MarkAsFakePlayer(Turn seat);  // the master plays that seat
+  void CardShuffleSyntax();          // the master's pack as its two texts, shared
+  // Deals from the master's pack order; an order that does not read is refused, the callback
+  // still runs.
+  void LoadCardShuffleSyntax(const std::string& names, const std::string& uids,
+                             JobQueueComplete callback = {});
+  bool IsPrivateTable() const { return mPrivateTable; }
+  void SetPrivateTable(bool on) { mPrivateTable = on; }
+  engine::Event<void()> onPotChanged;  // a seat's stake changed: the pot label follows
+  // Moves the table has played since the deal, and a change of the table (restored: put on it
+  // whole, e.g. from a snapshot), for the clients' digest comparison.
+  int movesPlayed() const { return mMovesPlayed; }
+  engine::Event<void(bool restored)> onTableChanged;
+  // A lay waits for its claim: the seat that laid it, or Turn::Other.
+  Turn PendingLaySeat() const { return mPendingLay.empty() ? Turn::Other : mPendingLaySeat; }
 
   // --- the end of the game ---------------------------------------------------------------------
   void DeclareLocalPlayerAsWinner(const std::string& text, Turn seat, int seatCount);
@@ -142,6 +166,34 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   bool IsResultDeclared() const { return mResultDeclared; }
   engine::Event<void(Turn)> onResultDeclared;  // a result was declared, with the winning seat
 
+  // --- snapshots: a returning client rebuilds its table from the master's ---------------------
+  // The local table as a snapshot text (see snapshot_text.h).
+  std::string LatestStateData() const;
+  // The "LatestState" job: shows the fetch dialog, applies the snapshot, then completes the job.
+  // A snapshot that does not parse or does not fit this table is refused and changes nothing.
+  void RecievedLatestStateData(const std::string& snapshot, JobQueueComplete callback);
+  void FetchingLatestData();  // the fetch dialog, unless the result screen is up
+  void FetchedLatestData();
+
+  // --- leaves and takeover ---------------------------------------------------------------------
+  // A seat (by its seat name, "Turn1".."Turn4") left the room during the match: a computer
+  // substitute takes it over, played by the master client.
+  void OnPlayerDisconnected(const std::string& seatName);
+  void OnP3Disconnect(const std::string& seatName);
+  void OnP4Disconnect(const std::string& seatName);
+  void ShowPlayerQuitToast(const std::string& name);  // nothing for an empty name
+  void ClosePlayerQuitToast();
+  // A private table's host left before the match began: the host's no-host screen.
+  void OnPlayerDisconnected_BeforeJoiningProom();
+  // The local client lost the room: the disconnected screen.
+  void OnDisconnectedFromGame();
+  // A connection check finished: the seats that did not answer are taken over.
+  void RemovePlayerFromTable(const std::vector<Turn>& answered);
+  // This client may have become the master: confirm a lay's unconfirmed claim, and take over a
+  // substitute's turn that nobody plays. `playersInRoom` is the room's count after the change.
+  void OnMasterClientSwitched(int playersInRoom);
+  bool mIsPlayingFakeTurn = false;  // the master already plays the current substitute's turn
+
   // --- the scene's coin balance: the set-up takes the stake from it, the result pays into it ---
   int GetCoins() const { return Coins; }
   void SetCoins(int coins) { Coins = coins; }  // the scene's balance, not stored
@@ -150,8 +202,8 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
 
   // === the view's own state of the match ========================================================
   Turn mP1Turn = Turn::Turn1, mP2Turn = Turn::Other, mP3Turn = Turn::Other, mP4Turn = Turn::Other;
-  std::vector<Card*> mCardsForRound;      // the local selection
-  std::vector<Card*> mShuffleOpenCards;   // the called lay in the call window's order
+  std::vector<Card*> mCardsForRound;     // the local selection
+  std::vector<Card*> mShuffleOpenCards;  // the called lay in the call window's order
   GameState mGameState = GameState::YetToPlay;
   bool isLocalTurn = false;
   bool mCorrectBluff = false;
@@ -186,6 +238,16 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   // lay
   void SettleLay(int rank, JobQueueComplete callback);
   void WithdrawPendingLay();
+  void HandlePassesOf(Turn seat, bool isTimeoutFlag);  // the pass or time-out marker of a seat
+  // snapshot
+  engine::Routine RecievedLatestState(Snapshot snapshot);
+  bool ApplySnapshot(const Snapshot& snapshot);
+  engine::Routine HandleLocalGrid();
+  void FinishSnapshot();
+  // takeover
+  void OnSeatLeft(const std::string& seatName);
+  bool MakeSubstitute(int index);  // with the leave notice, unless it is one or has lost
+  void TakeOverTurn();             // the computer goes on with the current seat's turn
   // call
   bool ResolveCall(bool callerWasRight);
   engine::Routine CloseOpenWindowRoutine(bool callerWasRight, JobQueueComplete callback);
@@ -194,8 +256,8 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   rules::TableState mTable;
   std::vector<Card*> mPendingLay;  // laid, its rank (or its claim message) still to come
   Turn mPendingLaySeat = Turn::Other;
-  std::string mPendingClaim;       // a computer's claim for the lay it just sent
-  int mPickedUid = -1;             // the card a caller turned over
+  std::string mPendingClaim;  // a computer's claim for the lay it just sent
+  int mPickedUid = -1;        // the card a caller turned over
   mutable std::vector<Card*> mOpenCardsList, mCenterCardsList;
   Turn mCaller = Turn::Other, mCalled = Turn::Other;  // the call under way
   bool mLocalHandHidden = false;
@@ -204,6 +266,9 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   ITableHost* mHost = &DefaultTableHost();
   std::vector<engine::Subscription> mTaps;
   bool mResultDeclared = false;
+  bool mPrivateTable = false;
+  int mMovesPlayed = 0;
+  JobQueueComplete mOnJobComplete;  // the snapshot job's, while it is applied
 };
 
 }  // namespace bluff
