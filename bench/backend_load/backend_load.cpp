@@ -146,6 +146,12 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
   const std::string login_path(api::kGuestLoginPath);
   const auto prefix = std::string(engine) + "-" + std::to_string(getpid()) + "-";
 
+  // The floor: a call that asks the database only "SELECT 1".
+  const auto health = Drive(service, seconds, pipeline, 0, [&](long) {
+    return bench::Request("GET", std::string(api::kHealthPath), "");
+  });
+  Print(engine, "GET /healthz (HTTP floor)", health);
+
   long accounts = 0;
   const auto new_logins = Drive(service, seconds, pipeline, 0, [&](long i) {
     accounts = i + 1;
@@ -191,15 +197,15 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
 
 int main(int argc, char** argv) {
   double seconds = 5;
-  int pipeline = 1;
+  // cpp-httplib reads one request at a time from a connection and does not look at pipelined
+  // bytes it already holds, so one request is in flight at a time.
+  const int pipeline = 1;
   std::string engines = "both";
   int server_core = 0;
   int client_core = 1;
   CLI::App app{"backend_load: guest logins and player-data writes against bluff-backend"};
   app.option_defaults()->always_capture_default();
   app.add_option("--seconds", seconds, "Length of each phase")->check(CLI::Range(0.5, 120.0));
-  app.add_option("--pipeline", pipeline, "Requests in flight on the connection (1: one at a time)")
-      ->check(CLI::Range(1, 256));
   app.add_option("--engine", engines, "sqlite, postgresql or both")
       ->check(CLI::IsMember({"sqlite", "postgresql", "both"}));
   app.add_option("--server-core", server_core, "CPU of the service's threads");
