@@ -57,48 +57,31 @@ double Percentile(std::vector<double>& samples, double fraction) {
   return samples[at];
 }
 
-// Runs `make_request(i)` for `seconds` on one connection, `pipeline` requests in flight; with
-// `rate` > 0 each request is sent at its scheduled time and its latency counts from then, so a
-// late answer also delays the next ones' figures (no coordinated omission).
-Figures Drive(const testing::BackendProcess& service, double seconds, int pipeline, double rate,
+// Runs `make_request(i)` for `seconds` on one connection, one request at a time (cpp-httplib
+// reads one request at a time per connection and does not look at pipelined bytes it already
+// holds). With `rate` > 0 each request waits for its scheduled time and its latency counts from
+// then, so a late answer also shows in the next ones' figures (no coordinated omission).
+Figures Drive(const testing::BackendProcess& service, double seconds, double rate,
               const std::function<std::string(long)>& make_request) {
   bench::HttpConnection connection(service.port());
   const double cpu_before = CpuSeconds(service.pid());
   std::vector<double> latencies;
-  std::vector<Clock::time_point> sent_at;
   Figures figures;
   std::string body;
   const auto start = Clock::now();
   const auto end =
       start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  long sent = 0;
   long received = 0;
-  while (true) {
-    const auto now = Clock::now();
-    const bool more = now < end;
-    while (more && sent - received < pipeline) {
-      auto due = now;
-      if (rate > 0) {
-        due = start + std::chrono::duration_cast<Clock::duration>(
-                          std::chrono::duration<double>(static_cast<double>(sent) / rate));
-        if (due > now) {
-          if (sent > received) break;  // collect what is in flight first
-          std::this_thread::sleep_until(due);
-        }
-      }
-      connection.Send(make_request(sent));
-      sent_at.push_back(due);
-      ++sent;
+  for (auto now = start; now < end; now = Clock::now(), ++received) {
+    auto due = now;
+    if (rate > 0) {
+      due = start + std::chrono::duration_cast<Clock::duration>(
+                        std::chrono::duration<double>(static_cast<double>(received) / rate));
+      if (due > now) std::this_thread::sleep_until(due);
     }
-    if (received == sent) {
-      if (!more) break;
-      continue;
-    }
-    const int status = connection.Receive(body);
-    if (status != 200) ++figures.failures;
-    latencies.push_back(
-        std::chrono::duration<double, std::milli>(Clock::now() - sent_at[received]).count());
-    ++received;
+    connection.Send(make_request(received));
+    if (connection.Receive(body) != 200) ++figures.failures;
+    latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   figures.per_second = static_cast<double>(received) / elapsed;
@@ -138,7 +121,7 @@ std::string LoginBody(const std::string& id) {
 }
 
 void RunEngine(const char* engine, const std::string& database, const std::string& folder,
-               double seconds, int pipeline, int server_core, int client_core) {
+               double seconds, int server_core, int client_core) {
   testing::BackendProcess service(database, folder + "/" + engine + ".log",
                                   {"--threads", "1", "--max-requests-per-ticket", "0",
                                    "--max-requests-per-address", "0", "--log-level", "warn"});
@@ -147,18 +130,18 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
   const auto prefix = std::string(engine) + "-" + std::to_string(getpid()) + "-";
 
   // The floor: a call that asks the database only "SELECT 1".
-  const auto health = Drive(service, seconds, pipeline, 0, [&](long) {
+  const auto health = Drive(service, seconds, 0, [&](long) {
     return bench::Request("GET", std::string(api::kHealthPath), "");
   });
   Print(engine, "GET /healthz (HTTP floor)", health);
 
   long accounts = 0;
-  const auto new_logins = Drive(service, seconds, pipeline, 0, [&](long i) {
+  const auto new_logins = Drive(service, seconds, 0, [&](long i) {
     accounts = i + 1;
     return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i)));
   });
   Print(engine, "guest login, new account", new_logins);
-  const auto returning = Drive(service, seconds, pipeline, 0, [&](long i) {
+  const auto returning = Drive(service, seconds, 0, [&](long i) {
     return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i % accounts)));
   });
   Print(engine, "guest login, returning", returning);
@@ -177,7 +160,7 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
   const auto data_path = std::string(api::kPlayersPrefix) +
                          login["account"]["player_id"].get<std::string>() +
                          std::string(api::kPlayerDataSuffix);
-  const auto writes = Drive(service, seconds, pipeline, 0, [&](long i) {
+  const auto writes = Drive(service, seconds, 0, [&](long i) {
     const auto data = nlohmann::json{
         {"data", {{"playerXP", std::to_string(i)}, {"gamesPlayed", std::to_string(i / 3)}}}};
     return bench::Request("PUT", data_path, data.dump(), ticket);
@@ -185,7 +168,7 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
   Print(engine, "player-data write (2 keys)", writes);
 
   const double half = std::max(1.0, returning.per_second / 2);
-  const auto paced = Drive(service, seconds, 1, half, [&](long i) {
+  const auto paced = Drive(service, seconds, half, [&](long i) {
     return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i % accounts)));
   });
   char label[64];
@@ -197,9 +180,6 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
 
 int main(int argc, char** argv) {
   double seconds = 5;
-  // cpp-httplib reads one request at a time from a connection and does not look at pipelined
-  // bytes it already holds, so one request is in flight at a time.
-  const int pipeline = 1;
   std::string engines = "both";
   int server_core = 0;
   int client_core = 1;
@@ -215,18 +195,17 @@ int main(int argc, char** argv) {
 
   char folder[] = "/tmp/bluff-backend-load.XXXXXX";
   if (!mkdtemp(folder)) return 1;
-  std::printf("bluff-backend, 1 service thread on core %d, %d request(s) in flight, %.1f s each\n",
-              server_core, pipeline, seconds);
+  std::printf("bluff-backend, 1 service thread on core %d, one request at a time, %.1f s each\n",
+              server_core, seconds);
   int status = 0;
   try {
     if (engines != "postgresql") {
-      RunEngine("sqlite", std::string(folder) + "/load.sqlite3", folder, seconds, pipeline,
-                server_core, client_core);
+      RunEngine("sqlite", std::string(folder) + "/load.sqlite3", folder, seconds, server_core,
+                client_core);
     }
     if (engines != "sqlite") {
       if (auto* postgres = testing::PostgresServer::Shared()) {
-        RunEngine("postgresql", postgres->NewDatabase(), folder, seconds, pipeline, server_core,
-                  client_core);
+        RunEngine("postgresql", postgres->NewDatabase(), folder, seconds, server_core, client_core);
       } else {
         std::printf("postgresql skipped: %s\n", testing::PostgresServer::SkipReason().c_str());
       }
