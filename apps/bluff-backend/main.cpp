@@ -162,8 +162,9 @@ int main(int argc, char** argv) {
   cli.add_option("--max-body-bytes", http.max_body_bytes, "Largest request body")
       ->envname("BLUFF_BACKEND_MAX_BODY_BYTES")
       ->check(CLI::Range(std::size_t{1024}, std::size_t{16} << 20));
-  cli.add_option("--max-requests-per-ticket", limits.requests_per_ticket,
-                 "Requests per second per session (bursts of twice as many); 0: no limit")
+  cli.add_option("--max-requests-per-ticket", limits.requests_per_player,
+                 "Requests per second per player, all its tickets together (bursts of twice as "
+                 "many); 0: no limit")
       ->envname("BLUFF_BACKEND_MAX_REQUESTS_PER_TICKET")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--max-requests-per-address", limits.requests_per_address,
