@@ -69,6 +69,9 @@ class Checkpointer {
  public:
   explicit Checkpointer(const SqliteOptions& options)
       : db_(OpenDatabase(options)), interval_(options.checkpoint_interval_ms) {
+    // A connection learns that the file is in WAL mode only when it reads it; until then a
+    // checkpoint does nothing at all.
+    sqlite3_exec(db_, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     thread_ = std::thread([this] { Run(); });
   }
   ~Checkpointer() {
