@@ -133,6 +133,7 @@ int main(int argc, char** argv) {
   std::string synchronous = "normal";
   int stats_interval = 10;
   std::string log_level = "info";
+  std::size_t database_connections = 8;
 
   CLI::App cli{
       "bluff-backend: accounts, player data, title data and news, coins and analytics "
@@ -150,15 +151,20 @@ int main(int argc, char** argv) {
                  "backend.sqlite3 in --data-dir")
       ->envname("BLUFF_BACKEND_DATABASE");
   cli.add_option("--threads", http.threads,
-                 "Worker threads; each serves one connection at a time (PostgreSQL: one "
-                 "database connection each)")
+                 "Worker threads; each serves one connection at a time, an idle keep-alive "
+                 "one included")
       ->envname("BLUFF_BACKEND_THREADS")
+      ->check(CLI::Range(std::size_t{1}, std::size_t{1024}));
+  cli.add_option("--database-connections", database_connections,
+                 "PostgreSQL connections, shared by the workers (SQLite has one)")
+      ->envname("BLUFF_BACKEND_DATABASE_CONNECTIONS")
       ->check(CLI::Range(std::size_t{1}, std::size_t{256}));
   cli.add_option("--max-body-bytes", http.max_body_bytes, "Largest request body")
       ->envname("BLUFF_BACKEND_MAX_BODY_BYTES")
       ->check(CLI::Range(std::size_t{1024}, std::size_t{16} << 20));
-  cli.add_option("--max-requests-per-ticket", limits.requests_per_ticket,
-                 "Requests per second per session (bursts of twice as many); 0: no limit")
+  cli.add_option("--max-requests-per-ticket", limits.requests_per_player,
+                 "Requests per second per player, all its tickets together (bursts of twice as "
+                 "many); 0: no limit")
       ->envname("BLUFF_BACKEND_MAX_REQUESTS_PER_TICKET")
       ->check(CLI::NonNegativeNumber);
   cli.add_option("--max-requests-per-address", limits.requests_per_address,
@@ -195,7 +201,7 @@ int main(int argc, char** argv) {
   const auto storage_options = [&] {
     storage::StorageOptions options;
     options.database = database.empty() ? app::DefaultDatabase(data_folder) : database;
-    options.connections = http.threads;
+    options.connections = database_connections;
     options.sqlite_synchronous = synchronous;
     return options;
   };

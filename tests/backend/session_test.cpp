@@ -99,10 +99,11 @@ TEST_P(SessionTest, CallsWithoutAValidTicketAreRefused) {
 }
 
 TEST_P(SessionTest, AnExpiredTicketIsRefused) {
-  StartBackend({"--ticket-lifetime", "1"});
+  // Expiry is kept in whole seconds, so a lifetime of 3 s is at least 2 s of validity.
+  StartBackend({"--ticket-lifetime", "3"});
   const auto login = client().Login("device-expiring");
   EXPECT_EQ(client().Get(std::string(api::kAccountPath), login.session_ticket).status, 200);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2100));
+  std::this_thread::sleep_for(std::chrono::milliseconds(4100));
   const auto reply = client().Get(std::string(api::kAccountPath), login.session_ticket);
   EXPECT_EQ(reply.status, 401);
   EXPECT_EQ(reply.error_code(), "ticket_expired");
@@ -143,11 +144,11 @@ TEST_P(SessionTest, HealthNeedsNoTicket) {
 }
 
 TEST_P(SessionTest, RequestsPastTheTicketsRateAreRefusedWithRetryAfter) {
-  StartBackend({"--max-requests-per-ticket", "2"});
+  StartBackend({"--max-requests-per-ticket", "1"});
   const auto login = client().Login("device-hasty");
   int refused = 0;
   Reply last;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 20; ++i) {
     last = client().Get(std::string(api::kAccountPath), login.session_ticket);
     if (last.status == 429) {
       ++refused;
@@ -155,8 +156,9 @@ TEST_P(SessionTest, RequestsPastTheTicketsRateAreRefusedWithRetryAfter) {
       EXPECT_EQ(last.retry_after, "1");
     }
   }
-  // A burst of twice the rate passes; the rest of twelve quick calls does not.
-  EXPECT_GE(refused, 6);
+  // A burst of twice the rate passes, then one a second: of twenty quick calls, even spread
+  // over eight seconds of a busy machine, half are refused.
+  EXPECT_GE(refused, 10);
   // Another player is not slowed down by this one.
   EXPECT_EQ(client()
                 .Get(std::string(api::kAccountPath), client().Login("device-calm").session_ticket)

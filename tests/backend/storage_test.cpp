@@ -4,7 +4,9 @@
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "backend/api/routes.h"
 #include "backend/storage/migrations.h"
@@ -69,6 +71,18 @@ TEST_F(SqliteStorageTest, ADatabaseOfANewerSchemaIsRefused) {
   } catch (const StorageError& error) {
     EXPECT_NE(std::string(error.what()).find("newer"), std::string::npos) << error.what();
   }
+}
+
+TEST_F(SqliteStorageTest, TheLogIsCopiedIntoTheDatabaseFileWhileItRuns) {
+  auto storage = Open();
+  const auto empty = std::filesystem::file_size(path_);
+  for (int i = 0; i < 50; ++i) NewPlayer(*storage, "p" + std::to_string(i), 10);
+  // The checkpoint thread copies committed pages into the file (every 200 ms), so the log does
+  // not grow without bound while the service runs.
+  for (int waited = 0; std::filesystem::file_size(path_) <= empty && waited < 5000; waited += 50) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_GT(std::filesystem::file_size(path_), empty);
 }
 
 TEST_F(SqliteStorageTest, TheStartingBalanceIsTheFirstLedgerRow) {

@@ -18,10 +18,11 @@ namespace backend::server {
 struct HttpConfig {
   std::string address = "127.0.0.1";
   int port = 8088;  // 0: the kernel picks one
-  std::size_t threads = 8;
+  std::size_t threads = 32;
   std::size_t max_body_bytes = 65536;
   int read_timeout_seconds = 5;
-  int keep_alive_seconds = 5;
+  // Short, since an idle keep-alive connection holds a worker.
+  int keep_alive_seconds = 2;
 };
 
 class HttpServer {

@@ -88,7 +88,7 @@ bool IsWrite(const HttpRequest& request) {
 Router::Router(Service& service, Stats& stats, RouterLimits limits)
     : service_(service),
       stats_(stats),
-      per_ticket_(limits.requests_per_ticket),
+      per_player_(limits.requests_per_player),
       per_address_(limits.requests_per_address) {}
 
 HttpResponse Router::ErrorResponse(int status, std::string_view code, const std::string& message) {
@@ -129,8 +129,8 @@ HttpResponse Router::Handle(const HttpRequest& request) {
 
 storage::Session Router::Authenticate(const HttpRequest& request) {
   auto session = service_.Authenticate(request.authorization);
-  if (!per_ticket_.Allow(session.player_id)) {
-    throw ApiError(429, ec::kRateLimited, "too many requests for this session");
+  if (!per_player_.Allow(session.player_id)) {
+    throw ApiError(429, ec::kRateLimited, "too many requests for this player");
   }
   return session;
 }

@@ -29,7 +29,7 @@ struct HttpResponse {
 };
 
 struct RouterLimits {
-  double requests_per_ticket = 20;
+  double requests_per_player = 20;
   double requests_per_address = 200;
 };
 
@@ -48,7 +48,7 @@ class Router {
 
   Service& service_;
   Stats& stats_;
-  RateLimiter per_ticket_;
+  RateLimiter per_player_;
   RateLimiter per_address_;
 };
 
