@@ -19,6 +19,7 @@ class BackendProcess {
   BackendProcess(std::string database, std::string log_path, std::vector<std::string> args = {});
 
   int port() const { return port_; }
+  pid_t pid() const { return child_ ? child_->pid() : -1; }
   std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   // Sends the signal and waits; the exit code (128 + signal when it died of it).
   int Signal(int signal_number);

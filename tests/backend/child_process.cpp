@@ -24,13 +24,15 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
 }
 
 // Starts argv with stdout (and stderr, when err_fd < 0) on a new pipe; returns the read end.
-pid_t Start(std::vector<std::string> argv, int err_fd, int& read_fd) {
+pid_t Start(std::vector<std::string> argv, int err_fd, int& read_fd,
+            const std::string& folder = "") {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_adddup2(&actions, err_fd >= 0 ? err_fd : fds[1], STDERR_FILENO);
+  if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   auto args = Pointers(argv);
   pid_t pid = -1;
   const int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, args.data(), environ);
@@ -52,10 +54,10 @@ int ExitCode(int status) {
 
 }  // namespace
 
-CommandResult RunCommand(const std::vector<std::string>& argv) {
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::string& folder) {
   CommandResult result;
   int fd = -1;
-  const pid_t pid = Start(argv, -1, fd);
+  const pid_t pid = Start(argv, -1, fd, folder);
   char buffer[4096];
   for (;;) {
     const ssize_t n = read(fd, buffer, sizeof buffer);

@@ -14,8 +14,8 @@ struct CommandResult {
   std::string output;  // stdout and stderr together
 };
 
-// Runs argv[0] (a path, or a name looked up in PATH) to completion.
-CommandResult RunCommand(const std::vector<std::string>& argv);
+// Runs argv[0] (a path, or a name looked up in PATH) to completion, in `folder` when given.
+CommandResult RunCommand(const std::vector<std::string>& argv, const std::string& folder = "");
 
 class ChildProcess {
  public:

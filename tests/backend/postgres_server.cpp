@@ -70,10 +70,10 @@ const std::string& PostgresServer::SkipReason() {
 PostgresServer::PostgresServer(std::string bindir, std::string folder)
     : bindir_(std::move(bindir)), folder_(std::move(folder)) {}
 
-std::vector<std::string> PostgresServer::AsServerUser(std::vector<std::string> argv) const {
-  if (geteuid() != 0) return argv;
-  argv.insert(argv.begin(), {"runuser", "-u", kServerUser, "--"});
-  return argv;
+CommandResult PostgresServer::RunAsServerUser(std::vector<std::string> argv) const {
+  if (geteuid() == 0) argv.insert(argv.begin(), {"runuser", "-u", kServerUser, "--"});
+  // From the server's own folder: "nobody" may not enter the current one.
+  return RunCommand(argv, folder_);
 }
 
 void PostgresServer::Start() {
@@ -84,8 +84,8 @@ void PostgresServer::Start() {
     }
   }
   const auto data = folder_ + "/data";
-  const auto initdb = RunCommand(AsServerUser(
-      {bindir_ + "/initdb", "-D", data, "-U", kUser, "-A", "trust", "-E", "UTF8", "--no-sync"}));
+  const auto initdb = RunAsServerUser(
+      {bindir_ + "/initdb", "-D", data, "-U", kUser, "-A", "trust", "-E", "UTF8", "--no-sync"});
   if (initdb.exit_code != 0) throw std::runtime_error("initdb failed: " + initdb.output);
   // A port taken and given back can be taken by someone else in between: try a few.
   std::string last_output;
@@ -93,9 +93,8 @@ void PostgresServer::Start() {
     port_ = testsupport::UnusedLoopbackPort();
     const auto options = "-p " + std::to_string(port_) + " -k " + folder_ +
                          " -c listen_addresses=127.0.0.1 -c max_connections=200";
-    const auto start =
-        RunCommand(AsServerUser({bindir_ + "/pg_ctl", "-D", data, "-l", folder_ + "/server.log",
-                                 "-o", options, "-w", "start"}));
+    const auto start = RunAsServerUser({bindir_ + "/pg_ctl", "-D", data, "-l",
+                                        folder_ + "/server.log", "-o", options, "-w", "start"});
     started_ = start.exit_code == 0;
     last_output = start.output;
   }
@@ -104,8 +103,8 @@ void PostgresServer::Start() {
 
 PostgresServer::~PostgresServer() {
   if (started_) {
-    RunCommand(AsServerUser(
-        {bindir_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"}));
+    RunAsServerUser(
+        {bindir_ + "/pg_ctl", "-D", folder_ + "/data", "-m", "immediate", "-w", "stop"});
   }
   std::error_code error;
   fs::remove_all(folder_, error);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "child_process.h"
+
 namespace backend::testing {
 
 class PostgresServer {
@@ -26,7 +28,7 @@ class PostgresServer {
 
  private:
   void Start();
-  std::vector<std::string> AsServerUser(std::vector<std::string> argv) const;
+  CommandResult RunAsServerUser(std::vector<std::string> argv) const;
 
   std::string bindir_;
   std::string folder_;

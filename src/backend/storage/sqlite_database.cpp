@@ -3,7 +3,10 @@
 #include <sqlite3.h>
 
 #include <array>
-#include <charconv>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "backend/storage/storage.h"
 
@@ -45,26 +48,72 @@ class SqliteRow final : public Row {
   sqlite3_stmt* statement_;
 };
 
+sqlite3* OpenDatabase(const SqliteOptions& options) {
+  sqlite3* db = nullptr;
+  const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+  if (const int code = sqlite3_open_v2(options.path.c_str(), &db, flags, nullptr);
+      code != SQLITE_OK) {
+    const std::string message = "cannot open the SQLite database " + options.path + ": " +
+                                (db ? sqlite3_errmsg(db) : sqlite3_errstr(code));
+    sqlite3_close(db);
+    throw StorageError(message);
+  }
+  sqlite3_busy_timeout(db, options.busy_timeout_ms);
+  sqlite3_extended_result_codes(db, 1);
+  return db;
+}
+
+// A connection of its own that copies committed log frames into the database file, passively:
+// it never blocks a writer, and the next writer starts the log afresh once all is copied.
+class Checkpointer {
+ public:
+  explicit Checkpointer(const SqliteOptions& options)
+      : db_(OpenDatabase(options)), interval_(options.checkpoint_interval_ms) {
+    thread_ = std::thread([this] { Run(); });
+  }
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    sqlite3_close(db_);
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+ private:
+  void Run() {
+    std::unique_lock lock(mutex_);
+    while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
+      // A busy or failed pass is simply tried again at the next tick.
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    }
+  }
+
+  sqlite3* db_;
+  std::chrono::milliseconds interval_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stopping_ = false;
+  std::thread thread_;
+};
+
 class SqliteConnection final : public Connection {
  public:
-  explicit SqliteConnection(const SqliteOptions& options) {
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    if (const int code = sqlite3_open_v2(options.path.c_str(), &db_, flags, nullptr);
-        code != SQLITE_OK) {
-      const std::string message = "cannot open the SQLite database " + options.path + ": " +
-                                  (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code));
-      sqlite3_close(db_);
-      db_ = nullptr;
-      throw StorageError(message);
-    }
-    sqlite3_busy_timeout(db_, options.busy_timeout_ms);
-    sqlite3_extended_result_codes(db_, 1);
+  explicit SqliteConnection(const SqliteOptions& options) : db_(OpenDatabase(options)) {
     const std::string synchronous = options.synchronous == "full" ? "FULL" : "NORMAL";
     ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=" + synchronous +
                   "; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY");
+    if (options.background_checkpoint && options.path != ":memory:") {
+      sqlite3_wal_autocheckpoint(db_, 0);
+      checkpointer_ = std::make_unique<Checkpointer>(options);
+    }
   }
 
   ~SqliteConnection() override {
+    checkpointer_.reset();  // before the last connection closes and checkpoints the rest
     for (auto* statement : statements_) sqlite3_finalize(statement);
     for (auto* statement : {begin_, commit_, rollback_}) sqlite3_finalize(statement);
     sqlite3_close(db_);
@@ -160,6 +209,7 @@ class SqliteConnection final : public Connection {
   }
 
   sqlite3* db_ = nullptr;
+  std::unique_ptr<Checkpointer> checkpointer_;
   std::array<sqlite3_stmt*, kQueryCount> statements_{};
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;

@@ -14,6 +14,11 @@ struct SqliteOptions {
   // killed (only a power cut can lose the last commits). "full": synced to disk on every commit.
   std::string synchronous = "normal";
   int busy_timeout_ms = 5000;
+  // Copy the log into the database file on a thread of its own (every checkpoint_interval_ms)
+  // instead of inside whichever commit fills it: the copy and its fsync take milliseconds that a
+  // request would otherwise wait for.
+  bool background_checkpoint = true;
+  int checkpoint_interval_ms = 200;
 };
 
 std::unique_ptr<Connection> OpenSqlite(const SqliteOptions& options);

@@ -1,0 +1,240 @@
+// backend_load: starts bluff-backend with one service thread pinned to one core, on SQLite and
+// on PostgreSQL (a server this program starts, as the tests do), and prints for each: guest
+// logins per second (new accounts, then returning ones), player-data writes per second, and the
+// p50 and p99 latency of logins paced at half the rate measured. Only 127.0.0.1 is contacted.
+
+#include <sched.h>
+#include <signal.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "backend/api/routes.h"
+#include "backend_process.h"
+#include "http_connection.h"
+#include "postgres_server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace backend;
+
+struct Figures {
+  double per_second = 0;
+  double server_cpu_us = 0;  // the service's CPU time (all its threads) per request
+  double p50_ms = 0;
+  double p99_ms = 0;
+  long failures = 0;
+};
+
+// CPU seconds the process has used so far, user and system, all threads.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i >= 14) ticks += std::stod(field);  // utime, stime
+  }
+  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double Percentile(std::vector<double>& samples, double fraction) {
+  if (samples.empty()) return 0;
+  const auto at = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
+  std::nth_element(samples.begin(), samples.begin() + static_cast<long>(at), samples.end());
+  return samples[at];
+}
+
+// Runs `make_request(i)` for `seconds` on one connection, `pipeline` requests in flight; with
+// `rate` > 0 each request is sent at its scheduled time and its latency counts from then, so a
+// late answer also delays the next ones' figures (no coordinated omission).
+Figures Drive(const testing::BackendProcess& service, double seconds, int pipeline, double rate,
+              const std::function<std::string(long)>& make_request) {
+  bench::HttpConnection connection(service.port());
+  const double cpu_before = CpuSeconds(service.pid());
+  std::vector<double> latencies;
+  std::vector<Clock::time_point> sent_at;
+  Figures figures;
+  std::string body;
+  const auto start = Clock::now();
+  const auto end =
+      start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
+  long sent = 0;
+  long received = 0;
+  while (true) {
+    const auto now = Clock::now();
+    const bool more = now < end;
+    while (more && sent - received < pipeline) {
+      auto due = now;
+      if (rate > 0) {
+        due = start + std::chrono::duration_cast<Clock::duration>(
+                          std::chrono::duration<double>(static_cast<double>(sent) / rate));
+        if (due > now) {
+          if (sent > received) break;  // collect what is in flight first
+          std::this_thread::sleep_until(due);
+        }
+      }
+      connection.Send(make_request(sent));
+      sent_at.push_back(due);
+      ++sent;
+    }
+    if (received == sent) {
+      if (!more) break;
+      continue;
+    }
+    const int status = connection.Receive(body);
+    if (status != 200) ++figures.failures;
+    latencies.push_back(
+        std::chrono::duration<double, std::milli>(Clock::now() - sent_at[received]).count());
+    ++received;
+  }
+  const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
+  figures.per_second = static_cast<double>(received) / elapsed;
+  figures.server_cpu_us =
+      (CpuSeconds(service.pid()) - cpu_before) * 1e6 / static_cast<double>(std::max(received, 1L));
+  figures.p50_ms = Percentile(latencies, 0.50);
+  figures.p99_ms = Percentile(latencies, 0.99);
+  return figures;
+}
+
+// Every thread of the service on one core, this program on another.
+void Pin(pid_t server, int server_core, int client_core) {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  CPU_SET(server_core, &set);
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(server) + "/task")) {
+    sched_setaffinity(std::stoi(task.path().filename().string()), sizeof set, &set);
+  }
+  CPU_ZERO(&set);
+  CPU_SET(client_core, &set);
+  sched_setaffinity(0, sizeof set, &set);
+}
+
+void Print(const char* engine, const char* what, const Figures& f) {
+  const auto failed = f.failures ? "  (" + std::to_string(f.failures) + " failed)" : std::string();
+  std::printf(
+      "%-10s %-32s %7.0f /s  p50 %6.3f ms  p99 %6.3f ms  service cpu %5.0f us/req "
+      "(%6.0f /s per core)%s\n",
+      engine, what, f.per_second, f.p50_ms, f.p99_ms, f.server_cpu_us,
+      f.server_cpu_us > 0 ? 1e6 / f.server_cpu_us : 0.0, failed.c_str());
+  std::fflush(stdout);
+}
+
+std::string LoginBody(const std::string& id) {
+  return nlohmann::json{{"custom_id", id}}.dump();
+}
+
+void RunEngine(const char* engine, const std::string& database, const std::string& folder,
+               double seconds, int pipeline, int server_core, int client_core) {
+  testing::BackendProcess service(database, folder + "/" + engine + ".log",
+                                  {"--threads", "1", "--max-requests-per-ticket", "0",
+                                   "--max-requests-per-address", "0", "--log-level", "warn"});
+  Pin(service.pid(), server_core, client_core);
+  const std::string login_path(api::kGuestLoginPath);
+  const auto prefix = std::string(engine) + "-" + std::to_string(getpid()) + "-";
+
+  // The floor: a call that asks the database only "SELECT 1".
+  const auto health = Drive(service, seconds, pipeline, 0, [&](long) {
+    return bench::Request("GET", std::string(api::kHealthPath), "");
+  });
+  Print(engine, "GET /healthz (HTTP floor)", health);
+
+  long accounts = 0;
+  const auto new_logins = Drive(service, seconds, pipeline, 0, [&](long i) {
+    accounts = i + 1;
+    return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i)));
+  });
+  Print(engine, "guest login, new account", new_logins);
+  const auto returning = Drive(service, seconds, pipeline, 0, [&](long i) {
+    return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i % accounts)));
+  });
+  Print(engine, "guest login, returning", returning);
+
+  // One player writing its data, as the game's write jobs do.
+  // Its own connection, closed before the next phase: one service thread serves one
+  // connection at a time.
+  const auto login = [&] {
+    bench::HttpConnection setup(service.port());
+    setup.Send(bench::Request("POST", login_path, LoginBody(prefix + "writer")));
+    std::string body;
+    setup.Receive(body);
+    return nlohmann::json::parse(body);
+  }();
+  const std::string ticket = login["session_ticket"];
+  const auto data_path = std::string(api::kPlayersPrefix) +
+                         login["account"]["player_id"].get<std::string>() +
+                         std::string(api::kPlayerDataSuffix);
+  const auto writes = Drive(service, seconds, pipeline, 0, [&](long i) {
+    const auto data = nlohmann::json{
+        {"data", {{"playerXP", std::to_string(i)}, {"gamesPlayed", std::to_string(i / 3)}}}};
+    return bench::Request("PUT", data_path, data.dump(), ticket);
+  });
+  Print(engine, "player-data write (2 keys)", writes);
+
+  const double half = std::max(1.0, returning.per_second / 2);
+  const auto paced = Drive(service, seconds, 1, half, [&](long i) {
+    return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i % accounts)));
+  });
+  char label[64];
+  std::snprintf(label, sizeof label, "login paced at %.0f/s (half)", half);
+  Print(engine, label, paced);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double seconds = 5;
+  // cpp-httplib reads one request at a time from a connection and does not look at pipelined
+  // bytes it already holds, so one request is in flight at a time.
+  const int pipeline = 1;
+  std::string engines = "both";
+  int server_core = 0;
+  int client_core = 1;
+  CLI::App app{"backend_load: guest logins and player-data writes against bluff-backend"};
+  app.option_defaults()->always_capture_default();
+  app.add_option("--seconds", seconds, "Length of each phase")->check(CLI::Range(0.5, 120.0));
+  app.add_option("--engine", engines, "sqlite, postgresql or both")
+      ->check(CLI::IsMember({"sqlite", "postgresql", "both"}));
+  app.add_option("--server-core", server_core, "CPU of the service's threads");
+  app.add_option("--client-core", client_core, "CPU of this program");
+  CLI11_PARSE(app, argc, argv);
+  signal(SIGPIPE, SIG_IGN);
+
+  char folder[] = "/tmp/bluff-backend-load.XXXXXX";
+  if (!mkdtemp(folder)) return 1;
+  std::printf("bluff-backend, 1 service thread on core %d, %d request(s) in flight, %.1f s each\n",
+              server_core, pipeline, seconds);
+  int status = 0;
+  try {
+    if (engines != "postgresql") {
+      RunEngine("sqlite", std::string(folder) + "/load.sqlite3", folder, seconds, pipeline,
+                server_core, client_core);
+    }
+    if (engines != "sqlite") {
+      if (auto* postgres = testing::PostgresServer::Shared()) {
+        RunEngine("postgresql", postgres->NewDatabase(), folder, seconds, pipeline, server_core,
+                  client_core);
+      } else {
+        std::printf("postgresql skipped: %s\n", testing::PostgresServer::SkipReason().c_str());
+      }
+    }
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "backend_load: %s\n", error.what());
+    status = 1;
+  }
+  std::filesystem::remove_all(folder);
+  return status;
+}
