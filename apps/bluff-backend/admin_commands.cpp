@@ -31,6 +31,12 @@ std::string ReadWholeFile(const std::string& path) {
   return text.str();
 }
 
+// Reports a deletion, or that there was nothing of that name to delete.
+void Deleted(bool deleted, const std::string& what) {
+  if (!deleted) throw std::runtime_error("there is no " + what);
+  Print(what + " deleted");
+}
+
 void Fail(const api::Problem& problem) {
   if (problem) throw std::runtime_error(*problem);
 }
@@ -81,10 +87,7 @@ CLI::App* AddAdminCommands(CLI::App& app, OpenStorageFn open) {
   auto* remove = admin->add_subcommand("delete-title-data", "Delete one title-data document");
   remove->add_option("key", options->key, "Title-data key")->required();
   remove->callback([options, open] {
-    if (!open()->DeleteTitleData(options->key)) {
-      throw std::runtime_error("there is no title data " + options->key);
-    }
-    Print("title data " + options->key + " deleted");
+    Deleted(open()->DeleteTitleData(options->key), "title data " + options->key);
   });
 
   auto* add_news = admin->add_subcommand("add-news", "Publish a news item (or replace one by id)");
@@ -112,10 +115,7 @@ CLI::App* AddAdminCommands(CLI::App& app, OpenStorageFn open) {
   auto* delete_news = admin->add_subcommand("delete-news", "Delete a news item");
   delete_news->add_option("id", options->news_id, "News id")->required();
   delete_news->callback([options, open] {
-    if (!open()->DeleteNews(options->news_id)) {
-      throw std::runtime_error("there is no news item " + options->news_id);
-    }
-    Print("news " + options->news_id + " deleted");
+    Deleted(open()->DeleteNews(options->news_id), "news item " + options->news_id);
   });
 
   auto* load = admin->add_subcommand("load", "Load a title file (title data and news)");

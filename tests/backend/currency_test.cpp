@@ -114,22 +114,14 @@ TEST_P(CurrencyTest, BadChangesAreRefusedWithTheReason) {
   }
   EXPECT_EQ(Balance(ticket), 1000);
   // Past the balance limit.
-  ASSERT_EQ(RunAdmin(database(), {"grant-currency",
-                                  client()
-                                      .Get(std::string(api::kAccountPath), ticket)
-                                      .json["player_id"]
-                                      .get<std::string>(),
-                                  "1000000000", "--idempotency-key", "g1"})
-                .exit_code,
-            0);
-  ASSERT_EQ(RunAdmin(database(), {"grant-currency",
-                                  client()
-                                      .Get(std::string(api::kAccountPath), ticket)
-                                      .json["player_id"]
-                                      .get<std::string>(),
-                                  "1000000000", "--idempotency-key", "g2"})
-                .exit_code,
-            0);
+  const auto player_id =
+      client().Get(std::string(api::kAccountPath), ticket).json["player_id"].get<std::string>();
+  for (const char* key : {"g1", "g2"}) {
+    ASSERT_EQ(
+        RunAdmin(database(), {"grant-currency", player_id, "1000000000", "--idempotency-key", key})
+            .exit_code,
+        0);
+  }
   const auto over = Change(ticket, "add", 200'000'000, "over");
   EXPECT_EQ(over.error_code(), "balance_limit");
   EXPECT_EQ(Balance(ticket), 2'000'001'000);
