@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "admin_commands.h"
+#include "backend/server/boards.h"
 #include "backend/server/http_server.h"
 #include "backend/server/router.h"
 #include "backend/server/service.h"
@@ -134,6 +135,9 @@ int main(int argc, char** argv) {
   int stats_interval = 10;
   std::string log_level = "info";
   std::size_t database_connections = 8;
+  std::string week_start = "mon 00:00";
+  std::int64_t clock_offset = 0;
+  int top_cache_ms = 1000;
 
   CLI::App cli{
       "bluff-backend: accounts, player data, title data and news, coins and analytics "
@@ -191,6 +195,20 @@ int main(int argc, char** argv) {
                  "Seconds a client has to send its request")
       ->envname("BLUFF_BACKEND_READ_TIMEOUT")
       ->check(CLI::Range(1, 300));
+  cli.add_option("--week-start", week_start,
+                 "When the weekly leaderboards start afresh, as DAY HH:MM in UTC (mon .. sun)")
+      ->envname("BLUFF_BACKEND_WEEK_START")
+      ->check([](const std::string& text) {
+        return server::ParseWeekStart(text) ? std::string()
+                                            : std::string("expected DAY HH:MM, e.g. mon 00:00");
+      });
+  cli.add_option("--top-cache-ms", top_cache_ms,
+                 "Milliseconds a read top of a leaderboard serves other readers; 0: none")
+      ->envname("BLUFF_BACKEND_TOP_CACHE_MS")
+      ->check(CLI::Range(0, 60000));
+  cli.add_option("--test-clock-offset", clock_offset,
+                 "For tests only: seconds added to the service's clock (moves weeks, expiries)")
+      ->check(CLI::Range(-std::int64_t{1} << 40, std::int64_t{1} << 40));
   cli.add_option("--stats-interval", stats_interval, "Seconds between stats lines; 0: none")
       ->envname("BLUFF_BACKEND_STATS_INTERVAL")
       ->check(CLI::NonNegativeNumber);
@@ -242,7 +260,14 @@ int main(int argc, char** argv) {
   }
 
   server::Stats stats;
-  server::Service service(*storage, service_config);
+  service_config.week_start_seconds = *server::ParseWeekStart(week_start);
+  service_config.top_cache_lifetime = std::chrono::milliseconds(top_cache_ms);
+  if (clock_offset != 0) {
+    spdlog::warn("the service's clock runs {} seconds off the system's (--test-clock-offset)",
+                 clock_offset);
+  }
+  server::Service service(*storage, service_config,
+                          [clock_offset] { return server::SystemNow() + clock_offset; });
   server::Router router(service, stats, limits);
   server::HttpServer http_server(http, router);
   int port = 0;

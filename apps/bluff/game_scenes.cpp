@@ -12,9 +12,12 @@
 #include "game/account/player_preference.h"
 #include "game/common/game.h"
 #include "game/common/ui_boot_scene.h"
+#include "game/config/achievement.h"
+#include "game/config/config_resources.h"
 #include "game/economy/ads_manager.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
+#include "game/social/backend_social_sources.h"
 #include "game/table/table_setup.h"
 #include "game/ui/sound_manager.h"
 
@@ -38,7 +41,14 @@ void RegisterGameScenes(engine::Engine& engine) {
     // The process-wide singletons: the stored preferences (first launch sets the defaults),
     // the sound and the adverts.
     engine::GameObject::Create("PlayerPreference")->AddComponent<PlayerPreference>();
-    engine::GameObject::Create("BackendManager")->AddComponent<BackendManager>();
+    try {
+      BackendManager::config.achievements = LoadAchievements(ConfigResources::LocateFromProcess());
+    } catch (const std::exception& e) {
+      spdlog::error("achievements catalogue: {}; no achievements counted", e.what());
+    }
+    auto* backend = engine::GameObject::Create("BackendManager");
+    backend->AddComponent<BackendManager>();
+    backend->AddComponent<BackendSocialSources>();
     CreateSoundManager();
     CreateAdsManager();
     engine::GameObject::Create("Boot")->AddComponent<UIBootScene>();

@@ -1,5 +1,7 @@
 #include "backend/api/checks.h"
 
+#include <algorithm>
+
 #include "backend/api/routes.h"
 
 namespace backend::api {
@@ -117,6 +119,36 @@ Problem Check(const EventRequest& request) {
 Problem CheckNews(std::string_view title, std::string_view body) {
   if (auto problem = CheckLine("title", title, 1, kMaxNewsTitleChars)) return problem;
   return CheckText("body", body, kMaxNewsBodyBytes);
+}
+
+}  // namespace backend::api
+
+namespace backend::api {
+
+Problem Check(const SubmitStatisticsRequest& request) {
+  if (request.statistics.empty() || request.statistics.size() > kMaxStatisticsPerSubmit) {
+    return "statistics: from 1 to " + std::to_string(kMaxStatisticsPerSubmit) +
+           " in one submission, got " + std::to_string(request.statistics.size());
+  }
+  for (const auto& statistic : request.statistics) {
+    if (auto problem = CheckLine("name", statistic.name, 1, kMaxStatisticNameChars)) return problem;
+    if (statistic.value < 0 || statistic.value > kMaxStatisticValue) {
+      return "value of " + statistic.name + ": must be from 0 to " +
+             std::to_string(kMaxStatisticValue) + ", got " + std::to_string(statistic.value);
+    }
+  }
+  return std::nullopt;
+}
+
+Problem Check(const AddFriendRequest& request) {
+  const auto& code = request.friend_code;
+  const bool shaped = code.size() >= kMinFriendCodeChars && code.size() <= kMaxFriendCodeChars &&
+                      std::all_of(code.begin(), code.end(), [](char c) {
+                        return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+                      });
+  if (shaped) return std::nullopt;
+  return "friend_code: " + std::to_string(kMinFriendCodeChars) + " to " +
+         std::to_string(kMaxFriendCodeChars) + " capital letters and digits";
 }
 
 }  // namespace backend::api

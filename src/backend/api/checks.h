@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "backend/api/social_types.h"
 #include "backend/api/types.h"
 
 namespace backend::api {
@@ -36,6 +37,8 @@ Problem Check(const SetAvatarUrlRequest& request);
 Problem Check(const UpdatePlayerDataRequest& request);
 Problem Check(const CurrencyChangeRequest& request);
 Problem Check(const EventRequest& request);
+Problem Check(const SubmitStatisticsRequest& request);
+Problem Check(const AddFriendRequest& request);
 Problem CheckDataKey(std::string_view key);
 Problem CheckTitleDataKey(std::string_view key);
 Problem CheckNews(std::string_view title, std::string_view body);

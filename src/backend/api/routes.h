@@ -23,8 +23,12 @@ inline constexpr std::string_view kCurrenciesPath = "/v1/currencies";
 inline constexpr std::string_view kCurrencyAddSuffix = "/add";
 inline constexpr std::string_view kCurrencySubtractSuffix = "/subtract";
 inline constexpr std::string_view kEventsPath = "/v1/events";
-// Reserved for the player progress calls: /v1/statistics, /v1/leaderboards/{name},
-// /v1/friends, /v1/achievements.
+inline constexpr std::string_view kStatisticsPath = "/v1/statistics";
+// /v1/leaderboards/{statistic} and /v1/leaderboards/{statistic}/around-me
+inline constexpr std::string_view kLeaderboardsPrefix = "/v1/leaderboards/";
+inline constexpr std::string_view kAroundMeSuffix = "/around-me";
+inline constexpr std::string_view kFriendsPath = "/v1/friends";
+inline constexpr std::string_view kFriendCodePath = "/v1/friends/code";
 
 // The session ticket travels as "Authorization: Bearer <ticket>".
 inline constexpr std::string_view kAuthorizationHeader = "Authorization";
@@ -32,6 +36,8 @@ inline constexpr std::string_view kBearerPrefix = "Bearer ";
 // Query parameters: a repeated "key" picks data keys, "count" the number of news items.
 inline constexpr std::string_view kKeyParameter = "key";
 inline constexpr std::string_view kCountParameter = "count";
+// A leaderboard's "version": the board of an earlier week; the current one when missing.
+inline constexpr std::string_view kVersionParameter = "version";
 
 // The one virtual currency of the game.
 inline constexpr std::string_view kCoinsCurrency = "CN";
@@ -58,6 +64,14 @@ inline constexpr std::size_t kMaxNewsBodyBytes = 16384;
 inline constexpr std::size_t kMaxNewsCount = 100;
 inline constexpr std::size_t kDefaultNewsCount = 10;
 inline constexpr std::size_t kMaxTitleDataValueBytes = 65536;
+inline constexpr std::size_t kMaxStatisticsPerSubmit = 8;
+inline constexpr std::size_t kMaxStatisticNameChars = 64;
+inline constexpr long long kMaxStatisticValue = 2'147'483'647;  // the game keeps an int
+inline constexpr std::size_t kMaxLeaderboardCount = 100;
+inline constexpr std::size_t kDefaultLeaderboardCount = 10;
+inline constexpr std::size_t kMinFriendCodeChars = 4;
+inline constexpr std::size_t kMaxFriendCodeChars = 16;
+inline constexpr long long kMaxFriends = 500;
 // JSON nested deeper than this is refused before anything walks it.
 inline constexpr int kMaxJsonDepth = 32;
 
@@ -75,6 +89,8 @@ inline constexpr std::string_view kInsufficientFunds = "insufficient_funds";    
 inline constexpr std::string_view kBalanceLimit = "balance_limit";                // 409
 inline constexpr std::string_view kIdempotencyConflict = "idempotency_conflict";  // 409
 inline constexpr std::string_view kLimitExceeded = "limit_exceeded";              // 409
+inline constexpr std::string_view kUnknownFriendCode = "unknown_friend_code";     // 404
+inline constexpr std::string_view kOwnFriendCode = "own_friend_code";             // 409
 inline constexpr std::string_view kPayloadTooLarge = "payload_too_large";         // 413
 inline constexpr std::string_view kRateLimited = "rate_limited";                  // 429
 inline constexpr std::string_view kInternal = "internal";                         // 500

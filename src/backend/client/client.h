@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "backend/api/social_types.h"
 #include "backend/api/types.h"
 #include "backend/client/completions.h"
 #include "backend/client/request.h"
@@ -92,6 +93,16 @@ class Client {
                         Callback<api::CurrencyChangeResponse> done);
   // Appended once: an event is never retried (a repeat would count it twice).
   bool WriteEvent(const api::EventRequest& request, Callback<api::EventResponse> done);
+
+  // Never retried: a repeat would count a summed statistic twice.
+  bool SubmitStatistics(const api::SubmitStatisticsRequest& request,
+                        Callback<api::SubmitStatisticsResponse> done);
+  // The top `count` of a board, or (aroundPlayer) `count` entries centred on the player's own.
+  bool GetLeaderboard(const std::string& statistic, int count, bool aroundPlayer,
+                      Callback<api::LeaderboardResponse> done);
+  bool GetFriendCode(Callback<api::FriendCodeResponse> done);
+  bool AddFriend(const std::string& friendCode, Callback<api::AddFriendResponse> done);
+  bool GetFriends(Callback<api::FriendsResponse> done);
 
   const std::string& player_id() const { return player_id_; }
 

@@ -161,4 +161,32 @@ bool Client::WriteEvent(const api::EventRequest& request, Callback<api::EventRes
   return Call(std::move(http), std::move(done));
 }
 
+bool Client::SubmitStatistics(const api::SubmitStatisticsRequest& request,
+                              Callback<api::SubmitStatisticsResponse> done) {
+  Request http = Post(api::kStatisticsPath, request);
+  http.retry = Retry::kNever;
+  return Call(std::move(http), std::move(done));
+}
+
+bool Client::GetLeaderboard(const std::string& statistic, int count, bool aroundPlayer,
+                            Callback<api::LeaderboardResponse> done) {
+  std::string path = std::string(api::kLeaderboardsPrefix) + Escape(statistic);
+  if (aroundPlayer) path += api::kAroundMeSuffix;
+  path += "?" + std::string(api::kCountParameter) + "=" + std::to_string(count);
+  return Call(Get(std::move(path)), std::move(done));
+}
+
+bool Client::GetFriendCode(Callback<api::FriendCodeResponse> done) {
+  return Call(Get(std::string(api::kFriendCodePath)), std::move(done));
+}
+
+bool Client::AddFriend(const std::string& friendCode, Callback<api::AddFriendResponse> done) {
+  // Adding twice is answered "already friends", so a retry is harmless.
+  return Call(Post(api::kFriendsPath, api::AddFriendRequest{friendCode}), std::move(done));
+}
+
+bool Client::GetFriends(Callback<api::FriendsResponse> done) {
+  return Call(Get(std::string(api::kFriendsPath)), std::move(done));
+}
+
 }  // namespace backend

@@ -46,18 +46,26 @@ std::vector<std::string> Keys(const HttpRequest& request) {
   return keys;
 }
 
-std::size_t NewsCount(const HttpRequest& request) {
-  const auto found = request.params.find(std::string(api::kCountParameter));
-  if (found == request.params.end()) return api::kDefaultNewsCount;
-  std::size_t count = 0;
+// A whole-number query parameter from `low` to `high`; nothing when it is missing.
+std::optional<std::int64_t> NumberParameter(const HttpRequest& request, std::string_view name,
+                                            std::int64_t low, std::int64_t high) {
+  const auto found = request.params.find(std::string(name));
+  if (found == request.params.end()) return std::nullopt;
+  std::int64_t number = 0;
   const auto& text = found->second;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  if (error != std::errc() || end != text.data() + text.size() || count < 1 ||
-      count > api::kMaxNewsCount) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) {
     throw ApiError(400, ec::kInvalidRequest,
-                   "count: must be a whole number from 1 to " + std::to_string(api::kMaxNewsCount));
+                   std::string(name) + ": must be a whole number from " + std::to_string(low) +
+                       " to " + std::to_string(high));
   }
-  return count;
+  return number;
+}
+
+std::size_t NewsCount(const HttpRequest& request) {
+  return static_cast<std::size_t>(
+      NumberParameter(request, api::kCountParameter, 1, api::kMaxNewsCount)
+          .value_or(api::kDefaultNewsCount));
 }
 
 // "/v1/players/abc/data" with prefix "/v1/players/" and suffix "/data" -> "abc".
@@ -203,7 +211,41 @@ HttpResponse Router::Dispatch(const HttpRequest& request) {
     const auto session = Authenticate(request);
     return Ok(service_.LogEvent(session, DecodeBody<api::EventRequest>(request.body)));
   }
+  if (const auto answer = DispatchSocial(request)) return *answer;
   throw ApiError(404, ec::kNotFound, "no such call: " + request.method + " " + path);
+}
+
+std::optional<HttpResponse> Router::DispatchSocial(const HttpRequest& request) {
+  const auto& path = request.path;
+  if (path == api::kStatisticsPath) {
+    RequireMethod(request, "POST");
+    const auto session = Authenticate(request);
+    return Ok(
+        service_.SubmitStatistics(session, DecodeBody<api::SubmitStatisticsRequest>(request.body)));
+  }
+  if (path.starts_with(api::kLeaderboardsPrefix)) {
+    const bool around = path.ends_with(api::kAroundMeSuffix);
+    const auto statistic =
+        Between(path, api::kLeaderboardsPrefix, around ? api::kAroundMeSuffix : std::string_view{});
+    if (!statistic) return std::nullopt;
+    RequireMethod(request, "GET");
+    const auto session = Authenticate(request);
+    const auto count = NumberParameter(request, api::kCountParameter, 1, api::kMaxLeaderboardCount)
+                           .value_or(api::kDefaultLeaderboardCount);
+    const auto version = NumberParameter(request, api::kVersionParameter, 0, INT64_MAX);
+    return Ok(service_.Leaderboard(session, *statistic, count, version, around));
+  }
+  if (path == api::kFriendCodePath) {
+    RequireMethod(request, "GET");
+    return Ok(service_.FriendCode(Authenticate(request)));
+  }
+  if (path == api::kFriendsPath) {
+    if (request.method == "GET") return Ok(service_.Friends(Authenticate(request)));
+    RequireMethod(request, "POST");
+    const auto session = Authenticate(request);
+    return Ok(service_.AddFriend(session, DecodeBody<api::AddFriendRequest>(request.body)));
+  }
+  return std::nullopt;
 }
 
 }  // namespace backend::server

@@ -5,6 +5,7 @@
 // cpp-httplib; the fuzz target feeds it directly.
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "backend/server/rate_limiter.h"
@@ -44,6 +45,8 @@ class Router {
 
  private:
   HttpResponse Dispatch(const HttpRequest& request);
+  // The leaderboard and friends calls; nothing when the path is none of theirs.
+  std::optional<HttpResponse> DispatchSocial(const HttpRequest& request);
   storage::Session Authenticate(const HttpRequest& request);
 
   Service& service_;

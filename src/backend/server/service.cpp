@@ -34,7 +34,11 @@ void CheckKeys(const std::vector<std::string>& keys) {
 }  // namespace
 
 Service::Service(storage::Storage& storage, ServiceConfig config, Clock clock)
-    : storage_(storage), config_(config), clock_(std::move(clock)) {}
+    : storage_(storage),
+      config_(config),
+      clock_(std::move(clock)),
+      boards_(config_.statistics, config_.week_start_seconds),
+      top_cache_(config_.top_cache_lifetime) {}
 
 storage::Session Service::Authenticate(std::string_view authorization) {
   if (authorization.empty()) {
@@ -49,10 +53,15 @@ storage::Session Service::Authenticate(std::string_view authorization) {
   if (!api::IsTicketShaped(ticket)) {
     throw ApiError(401, ec::kInvalidTicket, "the session ticket is not valid");
   }
-  const auto session = storage_.FindSession(HashTicket(ticket));
+  auto session = storage_.FindSession(HashTicket(ticket));
   if (!session) throw ApiError(401, ec::kInvalidTicket, "the session ticket is not valid");
-  if (session->expires_at <= Now()) {
+  const auto now = Now();
+  if (session->expires_at <= now) {
     throw ApiError(401, ec::kTicketExpired, "the session ticket has expired; log in again");
+  }
+  if (now - session->last_seen_at >= kSeenIntervalSeconds) {
+    storage_.TouchPlayer(session->player, now);
+    session->last_seen_at = now;
   }
   return *session;
 }

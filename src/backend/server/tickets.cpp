@@ -38,6 +38,17 @@ std::string NewPlayerId() {
   return RandomHex(8);
 }
 
+std::string NewFriendCode() {
+  static constexpr char kAlphabet[] = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";  // 32 characters
+  unsigned char buffer[8];
+  if (RAND_bytes(buffer, sizeof buffer) != 1) {
+    throw std::runtime_error("the random generator failed");
+  }
+  std::string code;
+  for (unsigned char byte : buffer) code.push_back(kAlphabet[byte % 32]);
+  return code;
+}
+
 std::string HashTicket(std::string_view ticket) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
   SHA256(reinterpret_cast<const unsigned char*>(ticket.data()), ticket.size(), digest);

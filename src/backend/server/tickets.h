@@ -14,6 +14,9 @@ std::string RandomHex(std::size_t bytes);
 std::string NewTicket();
 // A new public player id: 64 random bits, 16 hexadecimal digits.
 std::string NewPlayerId();
+// A new friend code: 8 characters of an alphabet without 0, O, 1 and I (40 random bits), easy
+// to read out and to type.
+std::string NewFriendCode();
 // SHA-256 of the ticket's text, hexadecimal: what the database holds.
 std::string HashTicket(std::string_view ticket);
 

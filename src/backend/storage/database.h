@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <span>
@@ -48,6 +49,14 @@ class Connection {
   // Inside a transaction: waits until no other process is migrating the same database.
   virtual void LockForMigration() = 0;
 };
+
+using Params = std::initializer_list<Param>;
+
+// connection.Run over a braced list of parameters.
+inline std::int64_t Run(Connection& connection, Query query, Params params,
+                        const RowCallback& on_row = {}) {
+  return connection.Run(query, std::span<const Param>(params.begin(), params.size()), on_row);
+}
 
 // Lends connections; a Lease gives its connection back when it goes.
 class ConnectionPool {

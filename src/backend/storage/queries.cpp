@@ -2,6 +2,12 @@
 
 namespace backend::storage {
 
+// The rows of one board with each entry's account: player_id, display_name, avatar_url, value
+// and the player's row number. A macro, so the statements below are single literals.
+#define BOARD_ROWS                                                                             \
+  "SELECT p.player_id, p.display_name, p.avatar_url, s.value, s.player FROM statistic_values " \
+  "s JOIN players p ON p.id = s.player WHERE s.statistic = $1 AND s.version = $2 "
+
 const std::array<const char*, kQueryCount>& QueryTexts() {
   static const std::array<const char*, kQueryCount> texts = {
       // kPing
@@ -21,7 +27,7 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       // kInsertSession: ticket_hash, player, created_at, expires_at
       "INSERT INTO sessions (ticket_hash, player, created_at, expires_at) VALUES ($1, $2, $3, $4)",
       // kFindSession
-      "SELECT s.player, p.player_id, s.expires_at FROM sessions s "
+      "SELECT s.player, p.player_id, s.expires_at, p.last_seen_at FROM sessions s "
       "JOIN players p ON p.id = s.player WHERE s.ticket_hash = $1",
       // kDeleteExpiredSessions
       "DELETE FROM sessions WHERE expires_at <= $1",
@@ -93,8 +99,64 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       // kInsertEvent: player, name, body, client_time, created_at
       "INSERT INTO events (player, name, body, client_time, created_at) "
       "VALUES ($1, $2, $3, $4, $5)",
+      // kTouchPlayer: player, now
+      "UPDATE players SET last_seen_at = $2 WHERE id = $1",
+      // kLockStatistic: statistic, version, player. Takes the row's lock (PostgreSQL), so two
+      // submissions of one player are applied one after the other.
+      "UPDATE statistic_values SET updated_at = updated_at "
+      "WHERE statistic = $1 AND version = $2 AND player = $3 RETURNING value",
+      // kInsertStatistic: statistic, version, player, value, updated_at
+      "INSERT INTO statistic_values (statistic, version, player, value, updated_at) "
+      "VALUES ($1, $2, $3, $4, $5) ON CONFLICT DO NOTHING RETURNING value",
+      // kSetStatistic: statistic, version, player, value, updated_at
+      "UPDATE statistic_values SET value = $4, updated_at = $5 "
+      "WHERE statistic = $1 AND version = $2 AND player = $3",
+      // kStatisticValue: statistic, version, player
+      "SELECT value FROM statistic_values WHERE statistic = $1 AND version = $2 AND player = $3",
+      // kAddToBucket: statistic, version, bucket, players (> 0)
+      "INSERT INTO statistic_buckets (statistic, version, bucket, players) VALUES ($1, $2, $3, $4) "
+      "ON CONFLICT (statistic, version, bucket) DO UPDATE SET "
+      "players = statistic_buckets.players + excluded.players",
+      // kRemoveFromBucket: statistic, version, bucket
+      "UPDATE statistic_buckets SET players = players - 1 "
+      "WHERE statistic = $1 AND version = $2 AND bucket = $3",
+      // kTopOfBoard: statistic, version, count. Board order: value, then player, descending.
+      BOARD_ROWS "ORDER BY s.value DESC, s.player DESC LIMIT $3",
+      // kAboveOnBoard: statistic, version, value, player, count; nearest first
+      BOARD_ROWS "AND (s.value, s.player) > ($3, $4) ORDER BY s.value ASC, s.player ASC LIMIT $5",
+      // kBelowOnBoard: statistic, version, value, player, count; nearest first
+      BOARD_ROWS "AND (s.value, s.player) < ($3, $4) ORDER BY s.value DESC, s.player DESC LIMIT $5",
+      // kPlayersInBucketsAbove: statistic, version, bucket
+      "SELECT COALESCE(SUM(players), 0) FROM statistic_buckets "
+      "WHERE statistic = $1 AND version = $2 AND bucket > $3",
+      // kCountAboveInBucket: statistic, version, value, the next bucket's first value
+      "SELECT COUNT(*) FROM statistic_values "
+      "WHERE statistic = $1 AND version = $2 AND value > $3 AND value < $4",
+      // kBoardValues: statistic, version
+      "SELECT value FROM statistic_values WHERE statistic = $1 AND version = $2",
+      // kDeleteBuckets: statistic, version
+      "DELETE FROM statistic_buckets WHERE statistic = $1 AND version = $2",
+      // kFriendCodeOf: player
+      "SELECT code FROM friend_codes WHERE player = $1",
+      // kInsertFriendCode: code, player. Nothing comes back when either is taken.
+      "INSERT INTO friend_codes (code, player) VALUES ($1, $2) ON CONFLICT DO NOTHING "
+      "RETURNING code",
+      // kPlayerByFriendCode: code
+      "SELECT player FROM friend_codes WHERE code = $1",
+      // kInsertFriendship: player, friend, created_at; nothing changes when it exists
+      "INSERT INTO friendships (player, friend, created_at) VALUES ($1, $2, $3) "
+      "ON CONFLICT DO NOTHING",
+      // kCountFriends: player
+      "SELECT COUNT(*) FROM friendships WHERE player = $1",
+      // kFriends: player; in the order they were added
+      "SELECT p.player_id, p.display_name, p.avatar_url, p.last_seen_at FROM friendships f "
+      "JOIN players p ON p.id = f.friend WHERE f.player = $1 ORDER BY f.created_at, f.friend",
+      // kFriendEntry: player
+      "SELECT player_id, display_name, avatar_url, last_seen_at FROM players WHERE id = $1",
   };
   return texts;
 }
+
+#undef BOARD_ROWS
 
 }  // namespace backend::storage

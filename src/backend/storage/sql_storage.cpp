@@ -6,13 +6,6 @@ namespace backend::storage {
 
 namespace {
 
-using Params = std::initializer_list<Param>;
-
-std::int64_t Run(Connection& connection, Query query, Params params,
-                 const RowCallback& on_row = {}) {
-  return connection.Run(query, std::span<const Param>(params.begin(), params.size()), on_row);
-}
-
 api::AccountInfo AccountFromRow(const Row& row) {
   api::AccountInfo account;
   account.player_id = row.Text(0);
@@ -108,7 +101,7 @@ std::optional<Session> SqlStorage::FindSession(std::string_view ticket_hash) {
   auto connection = pool_->Acquire();
   std::optional<Session> session;
   Run(*connection, Query::kFindSession, {ticket_hash}, [&](const Row& row) {
-    session = Session{row.Int(0), row.Text(1), row.Int(2)};
+    session = Session{row.Int(0), row.Text(1), row.Int(2), row.Int(3)};
   });
   return session;
 }
@@ -278,6 +271,11 @@ void SqlStorage::AppendEvent(const Event& event) {
   const Param client_time = event.client_time ? Param(*event.client_time) : Param(std::nullptr_t{});
   Run(*connection, Query::kInsertEvent,
       {event.player, event.name, event.body, client_time, event.now});
+}
+
+void SqlStorage::TouchPlayer(PlayerKey player, std::int64_t now) {
+  auto connection = pool_->Acquire();
+  Run(*connection, Query::kTouchPlayer, {player, now});
 }
 
 }  // namespace backend::storage

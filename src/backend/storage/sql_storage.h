@@ -43,6 +43,19 @@ class SqlStorage final : public Storage {
   CurrencyResult ChangeCurrency(const CurrencyChange& change) override;
 
   void AppendEvent(const Event& event) override;
+  void TouchPlayer(PlayerKey player, std::int64_t now) override;
+
+  std::int64_t UpdateStatistic(const StatisticUpdate& update) override;
+  std::vector<BoardEntry> TopOfBoard(std::string_view statistic, std::int64_t version,
+                                     std::int64_t count) override;
+  std::vector<BoardEntry> AroundPlayer(std::string_view statistic, std::int64_t version,
+                                       PlayerKey player, std::int64_t count) override;
+  std::int64_t RebuildBoardBuckets(std::string_view statistic, std::int64_t version) override;
+
+  std::string FriendCode(PlayerKey player, const std::function<std::string()>& new_code) override;
+  AddFriendOutcome AddFriendByCode(PlayerKey player, std::string_view code, std::int64_t now,
+                                   std::int64_t max_friends) override;
+  std::vector<FriendEntry> Friends(PlayerKey player) override;
 
  private:
   api::AccountInfo UpdateAccount(Query query, PlayerKey player, std::string_view text);

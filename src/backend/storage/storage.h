@@ -1,13 +1,14 @@
 #pragma once
 // What bluff-backend keeps: accounts, sessions, player data, title data and news, currency
-// balances with their ledger, analytics events. One interface; SqlStorage implements it over
-// either database engine (SQLite or PostgreSQL). Every write method commits before it returns,
-// so a write the service acknowledges is on disk.
+// balances with their ledger, analytics events, leaderboard statistics and friends. One interface;
+// SqlStorage implements it over either database engine (SQLite or PostgreSQL). Every write method
+// commits before it returns, so a write the service acknowledges is on disk.
 //
 // Errors: StorageUnavailable when the database cannot be reached or stays busy (the service
 // answers 503), StorageError for anything else (500).
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -55,6 +56,42 @@ struct Session {
   PlayerKey player = 0;
   std::string player_id;
   std::int64_t expires_at = 0;
+  std::int64_t last_seen_at = 0;  // the player's, over all its sessions
+};
+
+// How a submitted value joins the one stored.
+enum class StatisticMode { kSum, kMax, kLast };
+
+struct StatisticUpdate {
+  PlayerKey player = 0;
+  std::string statistic;
+  std::int64_t version = 0;  // the board: a week's number, or 0 for one that never resets
+  StatisticMode mode = StatisticMode::kLast;
+  std::int64_t value = 0;      // 0 or more
+  std::int64_t max_value = 0;  // a sum stops here
+  std::int64_t now = 0;
+};
+
+// One row of a board. position: 0-based; players with equal values share one (1, 2, 2, 4).
+struct BoardEntry {
+  std::string player_id;
+  std::string display_name;
+  std::string avatar_url;
+  std::int64_t value = 0;
+  std::int64_t position = 0;
+};
+
+struct FriendEntry {
+  std::string player_id;
+  std::string display_name;
+  std::string avatar_url;
+  std::int64_t last_seen_at = 0;
+};
+
+struct AddFriendOutcome {
+  enum class Status { kAdded, kAlreadyFriends, kUnknownCode, kOwnCode, kTooManyFriends };
+  Status status = Status::kAdded;
+  FriendEntry added;  // for kAdded and kAlreadyFriends
 };
 
 enum class WriteOutcome { kWritten, kTooManyKeys };
@@ -128,6 +165,30 @@ class Storage {
   virtual CurrencyResult ChangeCurrency(const CurrencyChange& change) = 0;
 
   virtual void AppendEvent(const Event& event) = 0;
+  // The player was seen now (its friends see it online for a while).
+  virtual void TouchPlayer(PlayerKey player, std::int64_t now) = 0;
+
+  // Joins the value to the player's on that board; returns the value stored now.
+  virtual std::int64_t UpdateStatistic(const StatisticUpdate& update) = 0;
+  // The first `count` entries of a board, best first.
+  virtual std::vector<BoardEntry> TopOfBoard(std::string_view statistic, std::int64_t version,
+                                             std::int64_t count) = 0;
+  // Up to `count` entries in board order with the player's own among them, as central as the
+  // board allows; empty when the player has no value on the board.
+  virtual std::vector<BoardEntry> AroundPlayer(std::string_view statistic, std::int64_t version,
+                                               PlayerKey player, std::int64_t count) = 0;
+  // Recounts a board's buckets from its values (after a bulk load); returns the board's size.
+  virtual std::int64_t RebuildBoardBuckets(std::string_view statistic, std::int64_t version) = 0;
+
+  // The player's friend code, given one from `new_code` the first time it is asked for
+  // (drawing again while a drawn code belongs to someone else).
+  virtual std::string FriendCode(PlayerKey player,
+                                 const std::function<std::string()>& new_code) = 0;
+  // Makes the owner of `code` and the player friends of each other.
+  virtual AddFriendOutcome AddFriendByCode(PlayerKey player, std::string_view code,
+                                           std::int64_t now, std::int64_t max_friends) = 0;
+  // In the order they were added.
+  virtual std::vector<FriendEntry> Friends(PlayerKey player) = 0;
 };
 
 }  // namespace backend::storage

@@ -120,6 +120,7 @@ void BackendManager::ProcessPlayerDataPayLoad(const backend::api::GuestLoginResp
     UpdateUserData(std::string(Game::PlayerXPKey), "0", true);
 
   ReadTitleData();
+  LoadAchievements();
   onBackendSetupCompleteEvent.Invoke(true);
 }
 

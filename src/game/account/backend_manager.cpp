@@ -6,8 +6,10 @@
 
 #include <chrono>
 
+#include "game/account/backend_progress.h"
 #include "game/account/player_preference.h"
 #include "game/account/player_profile.h"
+#include "game/account/player_statistics.h"
 #include "game/account/user_data_write.h"
 #include "game/common/extension_utils.h"
 #include "game/common/game.h"
@@ -27,10 +29,36 @@ void BackendManager::Awake() {
   } catch (const std::exception& e) {
     spdlog::error("backend: {}; playing without it", e.what());
   }
+  progress_ = std::make_unique<BackendProgress>(*this);
+  UsePlayerStatistics(progress_.get());
+  auto* tracker = gameObject()->AddComponent<AchievementsHandler>();
+  tracker->achievements = config.achievements;
+  tracker->store = progress_.get();
+  tracker->wallet = progress_.get();
+  achievements_ = tracker;
   UIController::loggedInToCurrentSession = [] {
     const BackendManager* manager = Current();
     return manager && manager->loggedInToCurrentSession();
   };
+}
+
+void BackendManager::OnDestroy() {
+  SingletonTemplate::OnDestroy();
+  if (progress_ && CurrentPlayerStatistics() == progress_.get()) UsePlayerStatistics(nullptr);
+  if (AchievementsHandler* tracker = achievements_.get()) {
+    tracker->store = nullptr;
+    tracker->wallet = nullptr;
+  }
+}
+
+void BackendManager::LoadAchievements() {
+  AchievementsHandler* tracker = achievements_.get();
+  if (!tracker) return;
+  const auto stored = completeUserData.find(BackendProgress::kAchievementsKey);
+  if (stored != completeUserData.end() && !stored->second.value.empty())
+    tracker->LoadAchievementsData(stored->second.value);
+  else
+    tracker->CreateNewAchievementsData();
 }
 
 void BackendManager::OnEnable() {
@@ -75,9 +103,9 @@ void BackendManager::UpdateUserAvatarURL(const std::string& text) {
 }
 
 void BackendManager::UpdateUserData(const std::string& key, const std::string& value,
-                                    bool isPrivate) {
+                                    bool isPrivate, std::function<void(bool written)> done) {
   if (!CanCall()) return;
-  UserDataWrite::Start(*client_, key, value, isPrivate, kWriteRetries);
+  UserDataWrite::Start(*client_, key, value, isPrivate, kWriteRetries, std::move(done));
 }
 
 void BackendManager::GetLocalPlayerTitleData(

@@ -12,13 +12,17 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "backend/api/types.h"
 #include "backend/client/client.h"
 #include "engine/core/event.h"
+#include "game/account/achievements_handler.h"
+#include "game/account/backend_progress.h"
 #include "game/account/game_events.h"
 #include "game/account/login_type.h"
 #include "game/common/singleton_template.h"
+#include "game/config/achievement.h"
 
 namespace bluff {
 
@@ -27,6 +31,8 @@ namespace bluff {
 struct BackendConfig {
   std::string address = "http://127.0.0.1:8088";
   backend::TransportSettings transport;
+  // The achievements catalogue the session's tracker counts, in display order.
+  std::vector<Achievement> achievements;
 };
 
 class BackendManager : public SingletonTemplate<BackendManager> {
@@ -67,8 +73,10 @@ class BackendManager : public SingletonTemplate<BackendManager> {
   void Login(LoginType type);
   void UpdateUserTitleDisplayName(const std::string& name);
   void UpdateUserAvatarURL(const std::string& text);
-  // Starts one player-data write job (retried at once up to kWriteRetries times while online).
-  void UpdateUserData(const std::string& key, const std::string& value, bool isPrivate);
+  // Starts one player-data write job (retried at once up to kWriteRetries times while online);
+  // `done` hears whether it was written in the end (not at all when nothing was sent).
+  void UpdateUserData(const std::string& key, const std::string& value, bool isPrivate,
+                      std::function<void(bool written)> done = {});
   // No request: the login's copy of the player's own data; (false, "") for a missing key.
   void GetLocalPlayerTitleData(const std::string& key,
                                const std::function<void(bool, const std::string&)>& done) const;
@@ -82,6 +90,11 @@ class BackendManager : public SingletonTemplate<BackendManager> {
   // The wallet's changes (Currency), with the same preconditions as every operation.
   void SendCurrencyChange(bool add, const backend::api::CurrencyChangeRequest& request);
 
+  // The session's achievements tracker: loaded from the player data "achievements" after each
+  // login (a fresh set saved at once when there is none), saved back there, its rewards paid
+  // into the backend wallet once each.
+  AchievementsHandler* achievements() const { return achievements_.get(); }
+
   // The client library, for tests and tools; null when the address was unusable.
   backend::Client* client() { return client_.get(); }
 
@@ -90,6 +103,7 @@ class BackendManager : public SingletonTemplate<BackendManager> {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   class UserDataWrite;
@@ -103,7 +117,11 @@ class BackendManager : public SingletonTemplate<BackendManager> {
   void OnBackendError(const backend::Error& error);
   void LogError(const std::string& key, const backend::Error& error);
 
+  void LoadAchievements();
+
   std::unique_ptr<backend::Client> client_;
+  std::unique_ptr<BackendProgress> progress_;
+  engine::WeakRef<AchievementsHandler> achievements_;
   engine::Subscription loginSubscription_;
   bool _loggedIn = false;
   bool _isNewAccount = false;

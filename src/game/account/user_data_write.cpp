@@ -5,18 +5,22 @@
 namespace bluff {
 
 void BackendManager::UserDataWrite::Start(backend::Client& client, std::string key,
-                                          std::string value, bool isPrivate, int retries) {
-  std::make_shared<UserDataWrite>(client, std::move(key), std::move(value), isPrivate, retries)
+                                          std::string value, bool isPrivate, int retries,
+                                          std::function<void(bool written)> done) {
+  std::make_shared<UserDataWrite>(client, std::move(key), std::move(value), isPrivate, retries,
+                                  std::move(done))
       ->Send();
 }
 
 BackendManager::UserDataWrite::UserDataWrite(backend::Client& client, std::string key,
-                                             std::string value, bool isPrivate, int retries)
+                                             std::string value, bool isPrivate, int retries,
+                                             std::function<void(bool written)> done)
     : client_(client),
       key_(std::move(key)),
       value_(std::move(value)),
       isPrivate_(isPrivate),
-      budget_(retries) {}
+      budget_(retries),
+      done_(std::move(done)) {}
 
 void BackendManager::UserDataWrite::Send() {
   backend::api::UpdatePlayerDataRequest request;
@@ -34,10 +38,14 @@ void BackendManager::UserDataWrite::OnAnswer(
   if (result.ok()) {
     key_.clear();
     value_.clear();
+    if (done_) done_(true);
     return;
   }
-  if (!Game::isConnectedToInternet()) return;
-  if (--budget_ >= 0) Send();
+  if (Game::isConnectedToInternet() && --budget_ >= 0) {
+    Send();
+    return;
+  }
+  if (done_) done_(false);
 }
 
 }  // namespace bluff

@@ -3,6 +3,7 @@
 // failure while the device is online, until its retry budget is spent; dropped without report
 // then, or as soon as the device goes offline. Jobs are independent: several may be in flight
 // and nothing orders them.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -15,10 +16,10 @@ class BackendManager::UserDataWrite : public std::enable_shared_from_this<UserDa
  public:
   // Sends the first attempt; the job lives as long as one of its attempts is in flight.
   static void Start(backend::Client& client, std::string key, std::string value, bool isPrivate,
-                    int retries);
+                    int retries, std::function<void(bool written)> done = {});
 
   UserDataWrite(backend::Client& client, std::string key, std::string value, bool isPrivate,
-                int retries);
+                int retries, std::function<void(bool written)> done);
 
  private:
   void Send();
@@ -29,6 +30,7 @@ class BackendManager::UserDataWrite : public std::enable_shared_from_this<UserDa
   std::string value_;
   bool isPrivate_;
   int budget_;
+  std::function<void(bool written)> done_;
 };
 
 }  // namespace bluff

@@ -48,7 +48,10 @@ TEST_F(AccountTest, LoginAppliesTheAnswerInOrderAndPublishesNameAndAvatar) {
   EXPECT_EQ(ServerAccount(session)["custom_id"], platform_.DeviceUniqueId().substr(0, 30));
   EXPECT_EQ(ServerData(session)["playerXP"]["value"], "0");
   EXPECT_EQ(ServerData(session)["playerXP"]["permission"], "private");
-  EXPECT_EQ(Seen("PUT", "/data"), 1);
+  // playerXP, and the new account's fresh achievements set, saved at once.
+  ASSERT_TRUE(Pump([&] { return ServerData(session).contains("achievements"); }));
+  EXPECT_EQ(ServerData(session)["achievements"]["permission"], "private");
+  EXPECT_EQ(Seen("PUT", "/data"), 2);
   // The Login event, with its login type.
   ASSERT_TRUE(Pump([&] { return Seen("POST", "/v1/events") == 1; }));
   for (const auto& request : live_.proxy().seen())

@@ -86,24 +86,26 @@ TEST_F(RoutingTest, AnOfflineBuildKeepsEverythingOnThePhone) {
 
 TEST_F(RoutingTest, AWriteJobIsSentSixTimesThenDroppedAndStopsWhenTheDeviceGoesOffline) {
   BackendManager& session = LoggedInSession();
-  ASSERT_TRUE(Pump([&] { return Seen("PUT", "/data") == 1; }));  // the login's "playerXP"
+  // The login's writes: "playerXP" and the fresh "achievements".
+  constexpr int kLogin = 2;
+  ASSERT_TRUE(Pump([&] { return Seen("PUT", "/data") == kLogin; }));
   live_.proxy().SetMode(backendtest::HttpProxy::Mode::kUnavailable);
   session.UpdateUserData("note", "kept", /*isPrivate=*/false);
-  ASSERT_TRUE(Pump([&] { return Seen("PUT", "/data") == 1 + 6; }));
+  ASSERT_TRUE(Pump([&] { return Seen("PUT", "/data") == kLogin + 6; }));
   PumpFor(300ms);
-  EXPECT_EQ(Seen("PUT", "/data"), 1 + 6);
+  EXPECT_EQ(Seen("PUT", "/data"), kLogin + 6);
 
   // Offline while the first attempt is out (the proxy holds it): the job ends with its answer.
   live_.proxy().SetMode(backendtest::HttpProxy::Mode::kSilent, -1, 200ms);
   bool failed_once = false;
   session.UpdateUserData("note", "again", false);
   ASSERT_TRUE(Pump([&] {
-    failed_once = Seen("PUT", "/data") == 1 + 6 + 1;
+    failed_once = Seen("PUT", "/data") == kLogin + 6 + 1;
     if (failed_once) SetOnline(false);
     return failed_once;
   }));
   PumpFor(300ms);
-  EXPECT_EQ(Seen("PUT", "/data"), 1 + 6 + 1);
+  EXPECT_EQ(Seen("PUT", "/data"), kLogin + 6 + 1);
 
   SetOnline(true);
   live_.proxy().SetMode(backendtest::HttpProxy::Mode::kForward);

@@ -1,0 +1,170 @@
+// Leaderboards over SQL: one row per player and board, kept in board order by an index, and a
+// count of players per value bucket (statistic_buckets.h), so the top of a board is an index
+// walk and a rank is a sum over buckets plus a count inside one bucket, not a count of every
+// player above.
+#include <algorithm>
+#include <map>
+
+#include "backend/storage/sql_storage.h"
+#include "backend/storage/statistic_buckets.h"
+
+namespace backend::storage {
+
+namespace {
+
+std::int64_t Joined(StatisticMode mode, std::int64_t stored, std::int64_t value,
+                    std::int64_t max_value) {
+  switch (mode) {
+    case StatisticMode::kSum:
+      return std::min(stored + value, max_value);
+    case StatisticMode::kMax:
+      return std::max(stored, value);
+    case StatisticMode::kLast:
+      break;
+  }
+  return value;
+}
+
+// Rows of BOARD_ROWS (queries.cpp), with the player's row number beside each.
+struct Row5 {
+  BoardEntry entry;
+  PlayerKey player = 0;
+};
+RowCallback CollectBoard(std::vector<Row5>& rows) {
+  return [&rows](const Row& row) {
+    rows.push_back({BoardEntry{row.Text(0), row.Text(1), row.Text(2), row.Int(3), 0}, row.Int(4)});
+  };
+}
+
+// How many players hold a value above `value` on the board: its 0-based position.
+std::int64_t PlayersAbove(Connection& connection, std::string_view statistic, std::int64_t version,
+                          std::int64_t value) {
+  const std::int64_t bucket = StatisticBucket(value);
+  std::int64_t above = 0;
+  Run(connection, Query::kPlayersInBucketsAbove, {statistic, version, bucket},
+      [&](const Row& row) { above += row.Int(0); });
+  Run(connection, Query::kCountAboveInBucket,
+      {statistic, version, value, StatisticBucketStart(bucket + 1)},
+      [&](const Row& row) { above += row.Int(0); });
+  return above;
+}
+
+}  // namespace
+
+std::int64_t SqlStorage::UpdateStatistic(const StatisticUpdate& update) {
+  auto connection = pool_->Acquire();
+  return InTransaction(*connection, [&] {
+    const std::string_view statistic = update.statistic;
+    const Params key = {statistic, update.version, update.player};
+    std::optional<std::int64_t> stored;
+    // A twin submission that inserted first is found by the second look.
+    for (int look = 0; look < 2 && !stored; ++look) {
+      Run(*connection, Query::kLockStatistic, key, [&](const Row& row) { stored = row.Int(0); });
+      if (stored) break;
+      const std::int64_t first = std::min(update.value, update.max_value);
+      bool inserted = false;
+      Run(*connection, Query::kInsertStatistic,
+          {statistic, update.version, update.player, first, update.now},
+          [&](const Row&) { inserted = true; });
+      if (inserted) {
+        Run(*connection, Query::kAddToBucket,
+            {statistic, update.version, StatisticBucket(first), std::int64_t{1}});
+        return first;
+      }
+    }
+    if (!stored) throw StorageError("a statistic row vanished while it was being updated");
+    const std::int64_t now_value = Joined(update.mode, *stored, update.value, update.max_value);
+    if (now_value == *stored) return now_value;
+    Run(*connection, Query::kSetStatistic,
+        {statistic, update.version, update.player, now_value, update.now});
+    const std::int64_t from = StatisticBucket(*stored);
+    const std::int64_t to = StatisticBucket(now_value);
+    if (from != to) {
+      // Buckets are locked in one order (the lower first) so two moves never wait on each other.
+      const auto add = [&] {
+        Run(*connection, Query::kAddToBucket, {statistic, update.version, to, std::int64_t{1}});
+      };
+      const auto remove = [&] {
+        Run(*connection, Query::kRemoveFromBucket, {statistic, update.version, from});
+      };
+      if (from < to) {
+        remove();
+        add();
+      } else {
+        add();
+        remove();
+      }
+    }
+    return now_value;
+  });
+}
+
+std::vector<BoardEntry> SqlStorage::TopOfBoard(std::string_view statistic, std::int64_t version,
+                                               std::int64_t count) {
+  auto connection = pool_->Acquire();
+  std::vector<Row5> rows;
+  Run(*connection, Query::kTopOfBoard, {statistic, version, count}, CollectBoard(rows));
+  std::vector<BoardEntry> entries;
+  entries.reserve(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    auto& entry = entries.emplace_back(std::move(rows[i].entry));
+    entry.position = i > 0 && entry.value == entries[i - 1].value ? entries[i - 1].position
+                                                                  : static_cast<std::int64_t>(i);
+  }
+  return entries;
+}
+
+std::vector<BoardEntry> SqlStorage::AroundPlayer(std::string_view statistic, std::int64_t version,
+                                                 PlayerKey player, std::int64_t count) {
+  auto connection = pool_->Acquire();
+  std::optional<std::int64_t> own;
+  Run(*connection, Query::kStatisticValue, {statistic, version, player},
+      [&](const Row& row) { own = row.Int(0); });
+  if (!own || count < 1) return {};
+  // Enough on either side to centre the player, or to fill up from one side at a board's end.
+  std::vector<Row5> above, below, own_row;
+  Run(*connection, Query::kAboveOnBoard, {statistic, version, *own, player, count - 1},
+      CollectBoard(above));
+  Run(*connection, Query::kBelowOnBoard, {statistic, version, *own, player, count - 1},
+      CollectBoard(below));
+  Run(*connection, Query::kFriendEntry, {player}, [&](const Row& row) {
+    own_row.push_back({BoardEntry{row.Text(0), row.Text(1), row.Text(2), *own, 0}, player});
+  });
+  if (own_row.empty()) return {};
+  const auto others = static_cast<std::size_t>(count - 1);
+  std::size_t take_above = std::min(above.size(), others / 2 + others % 2);
+  const std::size_t take_below = std::min(below.size(), others - take_above);
+  take_above = std::min(above.size(), others - take_below);
+
+  std::vector<BoardEntry> entries;
+  entries.reserve(take_above + 1 + take_below);
+  for (std::size_t i = take_above; i-- > 0;) entries.push_back(std::move(above[i].entry));
+  entries.push_back(std::move(own_row.front().entry));
+  for (std::size_t i = 0; i < take_below; ++i) entries.push_back(std::move(below[i].entry));
+  std::map<std::int64_t, std::int64_t> positions;  // value -> players above it
+  for (auto& entry : entries) {
+    auto [it, fresh] = positions.try_emplace(entry.value, 0);
+    if (fresh) it->second = PlayersAbove(*connection, statistic, version, entry.value);
+    entry.position = it->second;
+  }
+  return entries;
+}
+
+std::int64_t SqlStorage::RebuildBoardBuckets(std::string_view statistic, std::int64_t version) {
+  auto connection = pool_->Acquire();
+  return InTransaction(*connection, [&] {
+    std::map<std::int64_t, std::int64_t> buckets;
+    std::int64_t players = 0;
+    Run(*connection, Query::kBoardValues, {statistic, version}, [&](const Row& row) {
+      ++buckets[StatisticBucket(row.Int(0))];
+      ++players;
+    });
+    Run(*connection, Query::kDeleteBuckets, {statistic, version});
+    for (const auto& [bucket, held] : buckets) {
+      Run(*connection, Query::kAddToBucket, {statistic, version, bucket, held});
+    }
+    return players;
+  });
+}
+
+}  // namespace backend::storage
