@@ -329,6 +329,21 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, int seats, std::str
   return s;
 }
 
+namespace {
+
+// The listed cards, those the receiver already has in its list first and in its order: a card
+// only ever leaves a hand or the deck, so the receiver's order is the sender's.
+rules::CardList InLocalOrder(const rules::CardList& listed, const rules::CardList& local) {
+  rules::CardList ordered;
+  for (rules::CardId id : local)
+    if (listed.contains(id)) ordered.push_back(id);
+  for (rules::CardId id : listed)
+    if (!ordered.contains(id)) ordered.push_back(id);
+  return ordered;
+}
+
+}  // namespace
+
 rules::TableState TableFromFields(const Snapshot& s, const rules::TableState& local) {
   rules::TableState t = local;
   t.phase = rules::Phase::Play;
@@ -339,7 +354,7 @@ rules::TableState TableFromFields(const Snapshot& s, const rules::TableState& lo
   for (const auto& hand : s.hands) {
     if (!hand) continue;
     const size_t seat = static_cast<size_t>(ToInt(hand->seat));
-    t.hands[seat] = hand->cards;
+    t.hands[seat] = InLocalOrder(hand->cards, local.hands[seat]);
     t.lives[seat] = static_cast<int8_t>(hand->lives);
     t.out[seat] = hand->lives == 0;
     pending |= MaskOf(hand->cards) & MaskOf(s.center);
@@ -361,9 +376,10 @@ rules::TableState TableFromFields(const Snapshot& s, const rules::TableState& lo
                                    : static_cast<int8_t>(ToInt(s.openCardsTurn));
     t.rank = static_cast<int8_t>(rules::ParseRank(s.roundBluffValue));
   }
-  t.stock.clear();
-  t.discard.clear();
-  for (rules::CardId id : s.deck) (local.stock.contains(id) ? t.stock : t.discard).push_back(id);
+  rules::CardList stock, discard;
+  for (rules::CardId id : s.deck) (local.stock.contains(id) ? stock : discard).push_back(id);
+  t.stock = InLocalOrder(stock, local.stock);
+  t.discard = InLocalOrder(discard, local.discard);
   const bool sameLay = t.lastLay == local.lastLay && t.lastLaySeat == local.lastLaySeat;
   for (int seat = 0; seat < t.seats; ++seat) {
     auto& passed = t.passed[static_cast<size_t>(seat)];

@@ -28,6 +28,7 @@ struct SnapshotHand {
   rules::CardList cards;  // in the hand container's order
   Turn seat = Turn::Other;
   int lives = 0;
+  friend bool operator==(const SnapshotHand&, const SnapshotHand&) = default;
 };
 
 struct Snapshot {
@@ -54,6 +55,7 @@ struct Snapshot {
     return gameState == GameState::OnBluffCards ||
            gameState == GameState::OnBluffCards_SelectedBluff;
   }
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 // Which hand fields a table of `seats` fills: the sender's own hand always; with two seats the
@@ -71,8 +73,9 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, int seats,
 
 // The table a snapshot without its "Table" field describes, on top of the receiver's own: the
 // listed hands, lives, pile, last lay and claim, and whose turn it is; cards in the deck that the
-// receiver has as never dealt stay so, the rest are out of play. Passes since the last lay are
-// kept only when the last lay is the receiver's own last lay.
+// receiver has as never dealt stay so, the rest are out of play. Cards the receiver already has
+// in a list keep its order there. Passes since the last lay are kept only when the last lay is
+// the receiver's own last lay.
 rules::TableState TableFromFields(const Snapshot& snapshot, const rules::TableState& local);
 
 }  // namespace bluff
