@@ -53,6 +53,24 @@ class Tour {
   }
   bool failed() const { return failed_; }
 
+  // The online notices over the live table, each put up for its picture and taken down.
+  void OnlineNotices() {
+    GameManager* g = game();
+    if (!g || !g->scene().mDisconnectedDialog) return Miss("the online notices");
+    g->ShowPlayerQuitToast(g->scene().NameAt(2));
+    Wait(0.3);
+    Shot("leave_notice.png");
+    g->ClosePlayerQuitToast();
+    g->FetchingLatestData();
+    Wait(0.3);
+    Shot("fetch_dialog.png");
+    g->FetchedLatestData();
+    g->scene().mDisconnectedDialog->SetActive(true);
+    Wait(0.3);
+    Shot("disconnected_dialog.png");
+    g->scene().mDisconnectedDialog->SetActive(false);
+  }
+
   GameManager* game() const { return engine_.FindObjectOfType<GameManager>(); }
   TableSetup* setup() const { return engine_.FindObjectOfType<TableSetup>(); }
   GameSceneUIController* hud() const { return engine_.FindObjectOfType<GameSceneUIController>(); }
@@ -208,6 +226,9 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   } else {
     tour.Miss("a round with a lay to call");
   }
+
+  tour.WaitFor([&] { return tour.LocalTurn(); }, 30);
+  tour.OnlineNotices();
 
   // A dialog: the quit question, answered with cancel.
   tour.WaitFor([&] { return tour.LocalTurn(); }, 30);

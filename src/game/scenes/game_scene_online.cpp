@@ -29,8 +29,8 @@ GameObject* Dialog(const std::string& name, GameObject* root, Vec2 size, GameObj
 
 // A toast: a dark strip with one line of text, which lets taps through.
 GameObject* Toast(const std::string& name, GameObject* parent, Vec3 at, engine::Text** text) {
-  GameObject* toast = Picture(name, parent, at, {760, 64}, "UI/toast_bg")->gameObject();
-  *text = Label("Text", toast, {0, 0, 0}, {720, 56}, "", 24);
+  GameObject* toast = Picture(name, parent, at, {640, 56}, "UI/toast_bg")->gameObject();
+  *text = Label("Text", toast, {0, 0, 0}, {610, 50}, "", 22);
   return toast;
 }
 
@@ -45,7 +45,8 @@ void BuildOnlineNotices(TableScene& scene, GameObject* root, GameObject* screen)
   Label("Message", dialog, {0, -50, 0}, {460, 60}, "Catching up with the table...", 26)->color =
       kInkOnPaper;
 
-  scene.mQuitToast = Toast("QuitToast", root, {0, 200, 0}, &scene.mQuitToastText);
+  // Over the lower edge of the centre, clear of every seat's name and the stake line.
+  scene.mQuitToast = Toast("QuitToast", root, {0, -95, 0}, &scene.mQuitToastText);
   if (scene.mResultScreen)
     scene.mResultQuitToast =
         Toast("QuitToast", scene.mResultScreen, {0, -310, 0}, &scene.mResultQuitToastText);
