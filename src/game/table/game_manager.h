@@ -133,6 +133,27 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   void EndRoundForPlayer(Turn seat, JobQueueComplete callback = {});
   void OnTimeOut();
 
+  // --- online match start: the table reset, the players' information, the shared pack ---------
+  // The table and pack for a new online match; the master shuffles and shares the pack.
+  void StartOnlineMatch(bool isMaster);
+  // Another seat's avatar, name and stake arrived (the pot follows the stakes).
+  void ShareInformation(Turn seat, int avatar, const std::string& name, int stake, bool fromMaster);
+  void MarkAsFakePlayer(Turn seat);  // the master plays that seat
+  void CardShuffleSyntax();          // the master's pack as its two texts, shared
+  // Deals from the master's pack order; an order that does not read is refused, the callback
+  // still runs.
+  void LoadCardShuffleSyntax(const std::string& names, const std::string& uids,
+                             JobQueueComplete callback = {});
+  bool IsPrivateTable() const { return mPrivateTable; }
+  void SetPrivateTable(bool on) { mPrivateTable = on; }
+  engine::Event<void()> onPotChanged;  // a seat's stake changed: the pot label follows
+  // Moves the table has played since the deal, and a change of the table (restored: put on it
+  // whole, e.g. from a snapshot), for the clients' digest comparison.
+  int movesPlayed() const { return mMovesPlayed; }
+  engine::Event<void(bool restored)> onTableChanged;
+  // A lay waits for its claim: the seat that laid it, or Turn::Other.
+  Turn PendingLaySeat() const { return mPendingLay.empty() ? Turn::Other : mPendingLaySeat; }
+
   // --- the end of the game ---------------------------------------------------------------------
   void DeclareLocalPlayerAsWinner(const std::string& text, Turn seat, int seatCount);
   void DeclareRemotePlayerAsWinner(const std::string& text, Turn seat, int seatCount);
@@ -245,6 +266,8 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   ITableHost* mHost = &DefaultTableHost();
   std::vector<engine::Subscription> mTaps;
   bool mResultDeclared = false;
+  bool mPrivateTable = false;
+  int mMovesPlayed = 0;
   JobQueueComplete mOnJobComplete;  // the snapshot job's, while it is applied
 };
 
