@@ -19,6 +19,7 @@ constexpr int kFirstHandField = 4;
 constexpr int kLastGameState = static_cast<int>(GameState::OnOpenCard);
 constexpr int kMaxTimer = static_cast<int>(kTurnTime);
 constexpr uint64_t kWholePack = (uint64_t{1} << kPackSize) - 1;
+constexpr int kMaxMoves = 1'000'000;  // far beyond any match
 
 uint64_t MaskOf(const rules::CardList& cards) {
   uint64_t mask = 0;
@@ -225,7 +226,7 @@ std::string FormatSnapshot(const Snapshot& s) {
   put(kFieldNames[13], Flag(s.handleBluffs));
   put(kFieldNames[14], std::string(Flag(s.handlePasses)) + ':' + seat(s.passedTurn));
   put(kFieldNames[15], std::string(Flag(s.handleTimeouts)) + ':' + seat(s.timeoutTurn));
-  if (s.table) put(kTableField, base64::Encode(s.table->ToText()));
+  if (s.table) put(kTableField, base64::Encode(s.table->ToText()) + ':' + std::to_string(s.moves));
   return out;
 }
 
@@ -302,7 +303,8 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, int seats, std::str
        read.Bool(name(15), p[0], s.handleTimeouts) &&
        read.Seat(name(15), p[1], true, s.timeoutTurn);
   if (ok && fields.size() > kFieldNames.size()) {
-    ok = read.Pieces(kTableField, fields.back(), kTableField, 1, p);
+    ok = read.Pieces(kTableField, fields.back(), kTableField, 2, p) &&
+         read.Int(kTableField, p[1], 1, kMaxMoves, s.moves);
     if (ok) {
       std::string why;
       const std::optional<std::string> decoded = base64::Decode(p[0]);

@@ -5,9 +5,11 @@
 // positions and carry their seat, so a receiver with another view of the table can place them.
 //
 // One field more, "Table:", carries the sender's whole table in its canonical text (Base64, so it
-// holds no separator): the listed fields do not say everything the rules know (which seats passed
-// since the last lay, which cards sat out), and a receiver restoring from it ends with exactly the
-// sender's table. A snapshot without it is still read, from the sixteen fields alone.
+// holds no separator) and, after ":", the number of moves that made it: the listed fields do not
+// say everything the rules know (which seats passed since the last lay, which cards sat out), and
+// a receiver restoring from it ends with exactly the sender's table; the count tells it which of
+// its own moves came after the snapshot was taken. A snapshot without it is still read, from the
+// sixteen fields alone.
 //
 // Snapshots come from other clients: the parser takes nothing it cannot check, and says why.
 // Pure: no engine, no scene.
@@ -47,7 +49,8 @@ struct Snapshot {
   Turn passedTurn = Turn::Other;
   bool handleTimeouts = false;  // 15 "HandleTimeouts"
   Turn timeoutTurn = Turn::Other;
-  std::optional<rules::TableState> table;  // "Table": the sender's whole table
+  std::optional<rules::TableState> table;  // "Table": the sender's whole table,
+  int moves = 0;                           // and the number of moves that made it
 
   // The lay on the table still waits for its claim: its cards are listed in the centre and
   // still in their hand.

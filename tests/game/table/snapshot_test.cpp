@@ -136,6 +136,40 @@ TEST_F(SnapshotTest, ASnapshotWithoutTheTableFieldIsAppliedFromItsFields) {
   EXPECT_EQ(other->scene().mRoundLabel->text, "J");
 }
 
+// A move on its way to the master when it wrote the snapshot reached the receiver first: the
+// receiver plays it again on top of the snapshot instead of losing it.
+TEST_F(SnapshotTest, MovesTheSnapshotMissedArePlayedAgainOnTop) {
+  game->SetNetwork(&quiet_);
+  StartTable(3, Turn::Turn3, false);
+  GameManager* other = Receiver(3, Turn::Turn2);
+  auto layOnBoth = [&](Turn seat) {
+    for (GameManager* table : {game, other}) {
+      auto hand = CardsIn(table->GetCardParent(seat));
+      table->OnRemoteBluff(ConvertOpenCardsToString({hand[0]}), false, seat);
+      table->OnPlayerSelectedBluff("K");
+    }
+    Advance(1.1);
+  };
+  layOnBoth(Turn::Turn1);
+  ASSERT_EQ(other->table(), game->table());
+  const std::string snapshot = game->LatestStateData();
+  for (GameManager* table : {game, other}) table->OnPlayerSelectedPass();  // Turn2 passes
+  ASSERT_EQ(other->table(), game->table());
+  other->RecievedLatestStateData(snapshot, {});
+  Advance(1.3);
+  EXPECT_EQ(other->table(), game->table()) << other->table().ToText() << "\n"
+                                           << game->table().ToText();
+  EXPECT_EQ(other->movesPlayed(), game->movesPlayed());
+  ExpectCardsPlaced(*other);
+  EXPECT_EQ(other->mCurrentTurn(), Turn::Turn3);
+  // A receiver that never had the snapshot's table takes it as it stands.
+  GameManager* stale = Receiver(3, Turn::Turn1);
+  stale->RecievedLatestStateData(snapshot, {});
+  Advance(1.3);
+  EXPECT_EQ(stale->mCurrentTurn(), Turn::Turn2);
+  EXPECT_EQ(stale->movesPlayed(), game->movesPlayed() - 1);
+}
+
 TEST_F(SnapshotTest, ARefusedSnapshotCompletesAtOnceAndChangesNothing) {
   UseLoopback(true);
   StartTable(3, Turn::Turn1, false);

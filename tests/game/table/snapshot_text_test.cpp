@@ -40,7 +40,10 @@ Snapshot SnapshotOf(const TableState& t, int sender, bool withTable = true) {
   s.deck = t.stock;
   s.deck.append(t.discard);
   s.roundBluffValue = std::string(rules::RankName(t.rank));
-  if (withTable) s.table = t;
+  if (withTable) {
+    s.table = t;
+    s.moves = 5;
+  }
   return s;
 }
 
@@ -197,8 +200,12 @@ TEST(SnapshotTextTest, RefusesMalformedOversizedAndUnsoundTexts) {
       {"layout of another seat count", good, "1 values where 3 belong", 4},
       {"bare field with a value", with("Player3Hand:%", "Player3Hand:1%"), "leaves it empty"},
       {"no table of that size", good, "no table of 5 seats", 5},
-      {"table not Base64", noTable + "Table:!!!%", "not Base64"},
-      {"table not a table", noTable + "Table:aGVsbG8=%", "\"Table\""},
+      {"table not Base64", noTable + "Table:!!!:5%", "not Base64"},
+      {"table not a table", noTable + "Table:aGVsbG8=:5%", "\"Table\""},
+      {"table without its move count", noTable + tableField.substr(0, tableField.rfind(':')) + "%",
+       "1 values where 2 belong"},
+      {"table with no moves", noTable + tableField.substr(0, tableField.rfind(':')) + ":0%",
+       "outside 1 to"},
       {"table of another view", otherTable, "differs"},
   };
   for (const Case& c : cases) {
