@@ -268,6 +268,12 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   if (ended) {
     tour.Wait(1.5);
     tour.Shot("result_screen.png");
+    if (GameManager* g = tour.game()) {  // a leave while the result shows
+      g->ShowPlayerQuitToast(g->scene().NameAt(1));
+      tour.Wait(0.3);
+      tour.Shot("result_leave_notice.png");
+      g->ClosePlayerQuitToast();
+    }
     // The way on leads back to a new table choice.
     engine::GameObject* next = engine::GameObject::Find("ContinueButton");
     if (auto* button = next ? next->GetComponent<MarloUiFramework::UIButton>() : nullptr)

@@ -38,7 +38,7 @@ void BuildOnlineNotices(TableScene& scene, GameObject* root, GameObject* screen)
   scene.mQuitToast = Toast("QuitToast", root, {0, -95, 0}, &scene.mQuitToastText);
   if (scene.mResultScreen)
     scene.mResultQuitToast =
-        Toast("QuitToast", scene.mResultScreen, {0, -310, 0}, &scene.mResultQuitToastText);
+        Toast("QuitToast", scene.mResultScreen, {-150, -270, 0}, &scene.mResultQuitToastText);
 
   scene.mDisconnectedDialog =
       Window("DisconnectedDialog", root, {600, 360}, "UI/dialog_bg", &dialog);

@@ -96,7 +96,18 @@ TEST_F(TakeoverTest, TwoSeatsTheOpponentLeavingInTheLocalTurnIsPlayedByTheComput
   EXPECT_EQ(ComputerMoves(), 1);
 }
 
-TEST_F(TakeoverTest, TwoSeatsALeaveBeforeTheMatchOrAfterALossChangesNothing) {
+TEST_F(TakeoverTest, OverTheResultScreenTheNoticeIsTheResultScreensOwn) {
+  StartOnline(4, Turn::Turn1, false);
+  game->scene().mResultScreen->SetActive(true);
+  game->OnPlayerDisconnected("Turn3");
+  EXPECT_FALSE(Shown(game->scene().mQuitToast));
+  EXPECT_TRUE(Shown(game->scene().mResultQuitToast));
+  EXPECT_EQ(game->scene().mResultQuitToastText->text, std::string("P3") + kSuffix);
+  Advance(2.1);
+  EXPECT_FALSE(Shown(game->scene().mResultQuitToast));
+}
+
+TEST_F(TakeoverTest, TwoSeatsALeaveBeforeTheMatchOrWhileWaitingForARematchChangesNothing) {
   StartOnline(2, Turn::Turn1, true);
   game->mIsInMatch = false;
   game->OnPlayerDisconnected("Turn2");
