@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,33 @@ TEST(SnapshotTextTest, RoundTripsAtEverySeatCountWithAndWithoutTheTable) {
       EXPECT_LE(text.size(), kMaxSnapshotBytes / 2);
     }
   }
+}
+
+// The room service takes a string argument of at most 1,024 bytes, and a snapshot travels as one.
+TEST(SnapshotTextTest, TheLongestSnapshotFitsTheRoomServicesStringLimit) {
+  TableState t = Dealt(4);
+  // About as long as the text gets: a settled lay of six cards on the pile, a
+  // second lay of six waiting for its claim (listed in the centre, its hand and the last lay).
+  ASSERT_TRUE(t.Apply(rules::Move::Lay(0, {10, 11, 2, 3, 4, 5}, 1)).ok());
+  t.discard.append(t.hands[3]);
+  t.hands[3].clear();
+  t.out[3] = true;
+  t.lives[3] = 0;
+  ASSERT_EQ(t.Validate(), nullptr);
+  Snapshot s = SnapshotOf(t, 1);
+  s.moves = 999999;
+  s.timer = -30;
+  s.center = t.pile;
+  for (int uid : {12, 13, 14, 15, 16, 17}) s.center.push_back(static_cast<rules::CardId>(uid));
+  s.open = {12, 13, 14, 15, 16, 17};
+  s.openCardsTurn = Turn::Turn2;
+  s.gameState = GameState::OnBluffCards_SelectedBluff;
+  s.handlePasses = s.handleTimeouts = s.handleBluffs = true;
+  const std::string text = FormatSnapshot(s);
+  std::string error;
+  ASSERT_TRUE(ParseSnapshot(text, 4, &error)) << error;
+  EXPECT_LE(text.size(), 1024u);
+  std::printf("longest snapshot: %zu bytes\n", text.size());
 }
 
 TEST(SnapshotTextTest, TwoSeatsLeaveFieldsFiveAndSevenBareAndPutTheOpponentInSix) {
