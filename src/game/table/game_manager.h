@@ -10,6 +10,7 @@
 // claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result),
 // _ai (the computer seats' moves and their calls), _snapshot (building and applying snapshots),
 // _takeover (leaves, substitutes and the lost connection).
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -278,8 +279,9 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
     rules::Move move;
     rules::TableState after;
   };
-  std::vector<PlayedMove> mPlayedMoves;
+  std::array<PlayedMove, kKeptMoves> mPlayedMoves;  // move n in slot n % kKeptMoves
   void KeepMove(const rules::Move& move);
+  void ForgetMoves();
   // The moves this table played after its move `number`, if the table it had then is `table`
   // (stakes aside); none when it never had that table or no longer knows.
   std::vector<rules::Move> MovesAfter(int number, const rules::TableState& table) const;

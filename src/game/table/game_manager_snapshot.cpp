@@ -78,16 +78,26 @@ std::string GameManager::LatestStateData() const {
 }
 
 void GameManager::KeepMove(const rules::Move& move) {
-  if (mPlayedMoves.size() >= kKeptMoves) mPlayedMoves.erase(mPlayedMoves.begin());
-  mPlayedMoves.push_back({mMovesPlayed, move, mTable});
+  mPlayedMoves[static_cast<size_t>(mMovesPlayed) % kKeptMoves] = {mMovesPlayed, move, mTable};
+}
+
+void GameManager::ForgetMoves() {
+  for (PlayedMove& kept : mPlayedMoves) kept.number = 0;
 }
 
 std::vector<rules::Move> GameManager::MovesAfter(int number, const rules::TableState& table) const {
+  auto kept = [this](int n) -> const PlayedMove* {
+    const PlayedMove& slot = mPlayedMoves[static_cast<size_t>(n) % kKeptMoves];
+    return n > 0 && slot.number == n ? &slot : nullptr;
+  };
   std::vector<rules::Move> later;
-  const auto at = std::find_if(mPlayedMoves.begin(), mPlayedMoves.end(),
-                               [number](const PlayedMove& m) { return m.number == number; });
-  if (at == mPlayedMoves.end() || !SamePlay(at->after, table)) return later;
-  for (auto next = at + 1; next != mPlayedMoves.end(); ++next) later.push_back(next->move);
+  const PlayedMove* then = kept(number);
+  if (!then || !SamePlay(then->after, table)) return later;
+  for (int n = number + 1; n <= mMovesPlayed; ++n) {
+    const PlayedMove* next = kept(n);
+    if (!next) return {};  // too far back: this table no longer knows
+    later.push_back(next->move);
+  }
   return later;
 }
 
@@ -132,7 +142,7 @@ bool GameManager::ApplySnapshot(const Snapshot& s) {
   const GameState waitingState = mGameState;
   if (s.table) {
     mMovesPlayed = s.moves;
-    mPlayedMoves.clear();
+    ForgetMoves();
   }
   RestoreTable(table);
   for (const rules::Move& move : later) Play(move);
