@@ -170,6 +170,29 @@ TEST_F(SnapshotTest, MovesTheSnapshotMissedArePlayedAgainOnTop) {
   EXPECT_EQ(stale->movesPlayed(), game->movesPlayed() - 1);
 }
 
+TEST_F(SnapshotTest, ALayThatArrivedAfterTheSnapshotWasWrittenStillWaitsForItsClaim) {
+  game->SetNetwork(&quiet_);
+  StartTable(3, Turn::Turn3, false);
+  GameManager* other = Receiver(3, Turn::Turn2);
+  const std::string snapshot = game->LatestStateData();
+  std::vector<Card*> laid;
+  for (GameManager* table : {game, other}) {
+    auto hand = CardsIn(table->GetCardParent(Turn::Turn1));
+    table->OnRemoteBluff(ConvertOpenCardsToString({hand[0], hand[1]}), false, Turn::Turn1);
+    laid.push_back(hand[0]);
+  }
+  other->RecievedLatestStateData(snapshot, {});
+  Advance(1.3);
+  ASSERT_EQ(other->mOpenCards().size(), 2u);
+  EXPECT_EQ(other->mOpenCards()[0], laid[1]);
+  EXPECT_EQ(other->mGameState, GameState::OnBluffCards);
+  for (GameManager* table : {game, other}) table->OnPlayerSelectedBluff("A");
+  Advance(1.1);
+  EXPECT_EQ(other->table(), game->table());
+  EXPECT_EQ(other->table().pile.size(), 2);
+  EXPECT_EQ(other->mRoundBluffValue(), "A");
+}
+
 TEST_F(SnapshotTest, ARefusedSnapshotCompletesAtOnceAndChangesNothing) {
   UseLoopback(true);
   StartTable(3, Turn::Turn1, false);
