@@ -90,6 +90,22 @@ TEST_F(TakeoverMatchTest, ThreeSeatsALeaverIsPlayedByTheMastersComputerToTheResu
   ExpectAgreement();
 }
 
+TEST_F(TakeoverMatchTest, TwoSeatsTheOneLeftPlaysTheComputerToTheResult) {
+  Seat(2);
+  Leave(0);  // the master
+  ASSERT_TRUE(PumpUntil(
+      Staying(), [&] { return Each([](OnlineClient& c) { return c.game().IsAIMode(); }); }, 20000));
+  PlayToTheResult();
+  OnlineClient& left = *clients_[1];
+  EXPECT_TRUE(left.Get<bool>([&] { return left.game().table().Over(); }));
+  EXPECT_TRUE(left.Get<bool>([&] { return left.rooms().refusals().empty(); }));
+  EXPECT_GT(left.Get<long long>([&] {
+    const AIManager::Moves& m = left.game().scene().mAIManager->moves();
+    return m.lays + m.calls + m.passes;
+  }),
+            0);  // the opponent's seat was played, not only timed out
+}
+
 TEST_F(TakeoverMatchTest, TheMasterLeavingHandsTheSubstitutesToTheNewMaster) {
   Seat(3);
   Leave(0);
