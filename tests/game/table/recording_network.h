@@ -29,6 +29,13 @@ class RecordingNetwork : public ITableNetwork {
   void SendEndRound(Turn seat) override {
     sent.push_back("EndRoundForPlayer$" + std::to_string(ToInt(seat)));
   }
+  void SendOpen(bool right) override {
+    sent.push_back(std::string("OnOpen$") + (right ? "True" : "False"));
+  }
+  void SendOpenIndex(int uid, int count, bool right) override {
+    sent.push_back("RemoteOpenIndex$" + std::to_string(uid) + "$" + std::to_string(count) + "$" +
+                   (right ? "True" : "False"));
+  }
   void Disconnect() override { ++disconnects; }
 };
 

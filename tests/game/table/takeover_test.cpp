@@ -78,6 +78,24 @@ TEST_F(TakeoverTest, ThreeSeatsTurn3LeavingInItsTurnOnlyShowsTheNoticeElsewhere)
   EXPECT_EQ(game->mCurrentTurn(), Turn::Turn3);
 }
 
+TEST_F(TakeoverTest, ASeatLeavingInTheMiddleOfItsCallHasTheComputerTurnTheCardOver) {
+  StartOnline(3, Turn::Turn1, true);
+  RemoteLay(Turn::Turn1, 1, "K");  // the local lay, as its messages come back
+  ASSERT_EQ(game->mCurrentTurn(), Turn::Turn2);
+  game->ShowOpenCards();  // Turn2 calls "Open" and leaves before it turns a card over
+  ASSERT_EQ(game->mGameState, GameState::OnOpen);
+  net.sent.clear();
+  game->OnPlayerDisconnected("Turn2");
+  EXPECT_TRUE(game->mIsPlayingFakeTurn);
+  Advance(AIManager::kPickDelay + 0.2);
+  // The master sends the pick and its verdict for the substitute.
+  const auto sent = [this](const std::string& prefix) {
+    return std::any_of(net.sent.begin(), net.sent.end(),
+                       [&](const std::string& m) { return m.rfind(prefix, 0) == 0; });
+  };
+  EXPECT_TRUE(sent("OnOpen$") || sent("RemoteOpenIndex$")) << ::testing::PrintToString(net.sent);
+}
+
 TEST_F(TakeoverTest, TwoSeatsTheOpponentLeavingInTheLocalTurnIsPlayedByTheComputerNextTurn) {
   StartOnline(2, Turn::Turn1, true);
   ASSERT_TRUE(game->isLocalTurn);
