@@ -57,6 +57,24 @@ class Tour {
   }
   bool failed() const { return failed_; }
 
+  // The online notices over the live table, each put up for its picture and taken down.
+  void OnlineNotices() {
+    GameManager* g = game();
+    if (!g || !g->scene().mDisconnectedDialog) return Miss("the online notices");
+    g->ShowPlayerQuitToast(g->scene().NameAt(2));
+    Wait(0.3);
+    Shot("leave_notice.png");
+    g->ClosePlayerQuitToast();
+    g->FetchingLatestData();
+    Wait(0.3);
+    Shot("fetch_dialog.png");
+    g->FetchedLatestData();
+    g->scene().mDisconnectedDialog->SetActive(true);
+    Wait(0.3);
+    Shot("disconnected_dialog.png");
+    g->scene().mDisconnectedDialog->SetActive(false);
+  }
+
   GameManager* game() const { return engine_.FindObjectOfType<GameManager>(); }
   TableSetup* setup() const { return engine_.FindObjectOfType<TableSetup>(); }
   GameSceneUIController* hud() const { return engine_.FindObjectOfType<GameSceneUIController>(); }
@@ -254,6 +272,9 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
     tour.Miss("a round with a lay to call");
   }
 
+  tour.WaitFor([&] { return tour.LocalTurn(); }, 30);
+  tour.OnlineNotices();
+
   // A dialog: the quit question, answered with cancel.
   tour.WaitFor([&] { return tour.LocalTurn(); }, 30);
   tour.hud()->QuitGame();
@@ -309,6 +330,12 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   if (ended) {
     tour.Wait(1.5);
     tour.Shot("result_screen.png");
+    if (GameManager* g = tour.game()) {  // a leave while the result shows
+      g->ShowPlayerQuitToast(g->scene().NameAt(1));
+      tour.Wait(0.3);
+      tour.Shot("result_leave_notice.png");
+      g->ClosePlayerQuitToast();
+    }
     // The way on leads back to a new table choice.
     engine::GameObject* next = engine::GameObject::Find("ContinueButton");
     if (auto* button = next ? next->GetComponent<MarloUiFramework::UIButton>() : nullptr)

@@ -14,12 +14,11 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using scene::kInkOnPaper;
 using scene::Label;
 using scene::Node;
 using scene::Picture;
-
-// Dark text for labels on the cream window paper.
-constexpr engine::Color kInkOnPaper = engine::Color::Hex(0x3b2a1e);
+using scene::Window;
 
 // Where the seats sit on the design canvas (origin at the centre, y up): the local seat at the
 // bottom left, then the left, top and right places of the table.
@@ -43,17 +42,6 @@ engine::Button* Button(const std::string& name, GameObject* parent, Vec3 at, Vec
   auto* label = Label("Label", node, {0, 0, 0}, size, text, 26);
   label->fontStyle = engine::FontStyle::Bold;
   return node->AddComponent<engine::Button>();
-}
-
-// A full-screen window: a dimmed backdrop that catches every tap, and its dialog.
-GameObject* Window(const std::string& name, GameObject* parent, Vec2 dialogSize,
-                   const std::string& dialogSprite, GameObject** dialog) {
-  GameObject* window = GameObject::Create(name, parent);
-  window->transform().Stretch();
-  window->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
-  *dialog = Node("Dialog", window, {0, 0, 0}, dialogSize);
-  (*dialog)->AddComponent<engine::Image>()->sprite = dialogSprite;
-  return window;
 }
 
 PlayerBluff* Marker(const std::string& name, GameObject* parent, Vec3 at) {

@@ -9,28 +9,17 @@ namespace bluff {
 namespace {
 
 using engine::GameObject;
-using engine::Vec2;
 using engine::Vec3;
+using scene::kInkOnPaper;
 using scene::Label;
 using scene::Node;
 using scene::Picture;
-
-constexpr engine::Color kInkOnPaper = engine::Color::Hex(0x3b2a1e);
-
-// A dimmed backdrop that takes every tap, and its dialog on the window paper.
-GameObject* Dialog(const std::string& name, GameObject* root, Vec2 size, GameObject** dialog) {
-  GameObject* window = GameObject::Create(name, root);
-  window->transform().Stretch();
-  window->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
-  *dialog = Node("Dialog", window, {0, 0, 0}, size);
-  (*dialog)->AddComponent<engine::Image>()->sprite = "UI/dialog_bg";
-  return window;
-}
+using scene::Window;
 
 // A toast: a dark strip with one line of text, which lets taps through.
 GameObject* Toast(const std::string& name, GameObject* parent, Vec3 at, engine::Text** text) {
-  GameObject* toast = Picture(name, parent, at, {760, 64}, "UI/toast_bg")->gameObject();
-  *text = Label("Text", toast, {0, 0, 0}, {720, 56}, "", 24);
+  GameObject* toast = Picture(name, parent, at, {640, 56}, "UI/toast_bg")->gameObject();
+  *text = Label("Text", toast, {0, 0, 0}, {610, 50}, "", 22);
   return toast;
 }
 
@@ -38,19 +27,21 @@ GameObject* Toast(const std::string& name, GameObject* parent, Vec3 at, engine::
 
 void BuildOnlineNotices(TableScene& scene, GameObject* root, GameObject* screen) {
   GameObject* dialog = nullptr;
-  scene.mFetchDataDialog = Dialog("FetchDataDialog", root, {520, 260}, &dialog);
+  scene.mFetchDataDialog = Window("FetchDataDialog", root, {520, 260}, "UI/dialog_bg", &dialog);
   GameObject* wheel =
       Picture("Spinner", dialog, {0, 40, 0}, {80, 80}, "UI/loading_spinner")->gameObject();
   wheel->AddComponent<RotationHandler>();
   Label("Message", dialog, {0, -50, 0}, {460, 60}, "Catching up with the table...", 26)->color =
       kInkOnPaper;
 
-  scene.mQuitToast = Toast("QuitToast", root, {0, 200, 0}, &scene.mQuitToastText);
+  // Over the lower edge of the centre, clear of every seat's name and the stake line.
+  scene.mQuitToast = Toast("QuitToast", root, {0, -95, 0}, &scene.mQuitToastText);
   if (scene.mResultScreen)
     scene.mResultQuitToast =
-        Toast("QuitToast", scene.mResultScreen, {0, -310, 0}, &scene.mResultQuitToastText);
+        Toast("QuitToast", scene.mResultScreen, {-150, -270, 0}, &scene.mResultQuitToastText);
 
-  scene.mDisconnectedDialog = Dialog("DisconnectedDialog", root, {600, 360}, &dialog);
+  scene.mDisconnectedDialog =
+      Window("DisconnectedDialog", root, {600, 360}, "UI/dialog_bg", &dialog);
   engine::Text* title = Label("Title", dialog, {0, 110, 0}, {520, 60}, "Disconnected", 34);
   title->color = kInkOnPaper;
   title->fontStyle = engine::FontStyle::Bold;

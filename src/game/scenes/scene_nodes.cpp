@@ -27,4 +27,15 @@ engine::Text* Label(const std::string& name, engine::GameObject* parent, engine:
   return label;
 }
 
+engine::GameObject* Window(const std::string& name, engine::GameObject* parent,
+                           engine::Vec2 dialogSize, const std::string& dialogSprite,
+                           engine::GameObject** dialog) {
+  engine::GameObject* window = engine::GameObject::Create(name, parent);
+  window->transform().Stretch();
+  window->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+  *dialog = Node("Dialog", window, {0, 0, 0}, dialogSize);
+  (*dialog)->AddComponent<engine::Image>()->sprite = dialogSprite;
+  return window;
+}
+
 }  // namespace bluff::scene

@@ -41,6 +41,7 @@ bool GameManager::Play(const rules::Move& move, rules::Events* events) {
   }
   if (events) *events = result.events;
   ++mMovesPlayed;
+  KeepMove(move);
   onTableChanged.Invoke(false);
   return true;
 }

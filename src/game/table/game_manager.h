@@ -10,6 +10,7 @@
 // claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result),
 // _ai (the computer seats' moves and their calls), _snapshot (building and applying snapshots),
 // _takeover (leaves, substitutes and the lost connection).
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -242,6 +243,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   // snapshot
   engine::Routine RecievedLatestState(Snapshot snapshot);
   bool ApplySnapshot(const Snapshot& snapshot);
+  void ApplySnapshotView(const Snapshot& snapshot);  // the phase, waiting lay, claim and markers
   engine::Routine HandleLocalGrid();
   void FinishSnapshot();
   // takeover
@@ -269,6 +271,20 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   bool mPrivateTable = false;
   int mMovesPlayed = 0;
   JobQueueComplete mOnJobComplete;  // the snapshot job's, while it is applied
+  // The last moves played, each with its number and the table it left: a snapshot taken a few
+  // moves back (moves on their way to its sender when it wrote it) is caught up from these.
+  static constexpr size_t kKeptMoves = 32;
+  struct PlayedMove {
+    int number = 0;
+    rules::Move move;
+    rules::TableState after;
+  };
+  std::array<PlayedMove, kKeptMoves> mPlayedMoves;  // move n in slot n % kKeptMoves
+  void KeepMove(const rules::Move& move);
+  void ForgetMoves();
+  // The moves this table played after its move `number`, if the table it had then is `table`
+  // (stakes aside); none when it never had that table or no longer knows.
+  std::vector<rules::Move> MovesAfter(int number, const rules::TableState& table) const;
 };
 
 }  // namespace bluff

@@ -30,6 +30,12 @@ rules::CardList InContainerOrder(const rules::CardList& cards,
   return ordered;
 }
 
+// Two tables with the same play: stakes are each seat's own and reach the clients in any order.
+bool SamePlay(rules::TableState a, rules::TableState b) {
+  a.stakes = b.stakes = {};
+  return a == b;
+}
+
 rules::CardList UidsOf(const std::vector<Card*>& cards) {
   rules::CardList uids;
   for (const Card* card : cards) uids.push_back(static_cast<rules::CardId>(card->mUID));
@@ -67,7 +73,32 @@ std::string GameManager::LatestStateData() const {
   s.handleTimeouts = handleTimeoutCount;
   s.timeoutTurn = mTimeoutTurn;
   s.table = mTable;
+  s.moves = mMovesPlayed;
   return FormatSnapshot(s);
+}
+
+void GameManager::KeepMove(const rules::Move& move) {
+  mPlayedMoves[static_cast<size_t>(mMovesPlayed) % kKeptMoves] = {mMovesPlayed, move, mTable};
+}
+
+void GameManager::ForgetMoves() {
+  for (PlayedMove& kept : mPlayedMoves) kept.number = 0;
+}
+
+std::vector<rules::Move> GameManager::MovesAfter(int number, const rules::TableState& table) const {
+  auto kept = [this](int n) -> const PlayedMove* {
+    const PlayedMove& slot = mPlayedMoves[static_cast<size_t>(n) % kKeptMoves];
+    return n > 0 && slot.number == n ? &slot : nullptr;
+  };
+  std::vector<rules::Move> later;
+  const PlayedMove* then = kept(number);
+  if (!then || !SamePlay(then->after, table)) return later;
+  for (int n = number + 1; n <= mMovesPlayed; ++n) {
+    const PlayedMove* next = kept(n);
+    if (!next) return {};  // too far back: this table no longer knows
+    later.push_back(next->move);
+  }
+  return later;
 }
 
 void GameManager::RecievedLatestStateData(const std::string& snapshot, JobQueueComplete callback) {
@@ -100,10 +131,55 @@ bool GameManager::ApplySnapshot(const Snapshot& s) {
     spdlog::warn("table: a snapshot's position was refused: {}", unsound);
     return false;
   }
+  // Moves that were on their way to the sender when it wrote the snapshot reached this table
+  // before the snapshot did: they are played again on top of it. A lay of this table's still
+  // waiting for its claim, which the snapshot does not know of, stays waiting.
+  const std::vector<rules::Move> later =
+      s.table ? MovesAfter(s.moves, table) : std::vector<rules::Move>();
+  const std::vector<Card*> waiting = mPendingLay;
+  const Turn waitingSeat = mPendingLaySeat;
+  const std::string waitingClaim = mPendingClaim;
+  const GameState waitingState = mGameState;
+  if (s.table) {
+    mMovesPlayed = s.moves;
+    ForgetMoves();
+  }
   RestoreTable(table);
+  for (const rules::Move& move : later) Play(move);
+  if (!later.empty()) {
+    spdlog::info("table: {} moves played again after a snapshot", later.size());
+    PutCardsWhereTheTableSays();
+    ReflectLivesVisualChanges();
+    SortHand();
+  }
   DoCurrentTurnChanges();
   onlineTimer = static_cast<float>(s.timer);
   mTimerIndex = GetIndexForTurnIndicator();
+  if (later.empty()) {
+    ApplySnapshotView(s);
+  } else {
+    // The snapshot's markers and phase are those of an older table.
+    mGameState = GameState::YetToPlay;
+    SetRoundLabel(mRoundBluffValue());
+    HideAllMarkers();
+    ClearMarkerFlags();
+  }
+  const bool stillWaiting =
+      !waiting.empty() && mTable.IsSeat(ToInt(waitingSeat)) && waitingSeat == mCurrentTurn() &&
+      std::all_of(waiting.begin(), waiting.end(), [&](const Card* card) {
+        return mTable.hands[static_cast<size_t>(ToInt(waitingSeat))].contains(card->mUID);
+      });
+  if (mPendingLay.empty() && stillWaiting) {
+    mPendingLay = waiting;
+    mPendingLaySeat = waitingSeat;
+    mPendingClaim = waitingClaim;
+    mGameState = waitingState;
+  }
+  if (mIsInMatch) mOngoingRound = true;
+  return true;
+}
+
+void GameManager::ApplySnapshotView(const Snapshot& s) {
   mGameState = s.gameState;
   // A lay still waiting for its claim stays in its hand; the claim message settles it.
   const auto layer = static_cast<size_t>(ToInt(s.openCardsTurn));
@@ -123,8 +199,6 @@ bool GameManager::ApplySnapshot(const Snapshot& s) {
     HideAllMarkers();
     ClearMarkerFlags();
   }
-  if (mIsInMatch) mOngoingRound = true;
-  return true;
 }
 
 engine::Routine GameManager::HandleLocalGrid() {

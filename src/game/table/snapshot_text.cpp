@@ -19,6 +19,7 @@ constexpr int kFirstHandField = 4;
 constexpr int kLastGameState = static_cast<int>(GameState::OnOpenCard);
 constexpr int kMaxTimer = static_cast<int>(kTurnTime);
 constexpr uint64_t kWholePack = (uint64_t{1} << kPackSize) - 1;
+constexpr int kMaxMoves = 1'000'000;  // far beyond any match
 
 uint64_t MaskOf(const rules::CardList& cards) {
   uint64_t mask = 0;
@@ -225,7 +226,7 @@ std::string FormatSnapshot(const Snapshot& s) {
   put(kFieldNames[13], Flag(s.handleBluffs));
   put(kFieldNames[14], std::string(Flag(s.handlePasses)) + ':' + seat(s.passedTurn));
   put(kFieldNames[15], std::string(Flag(s.handleTimeouts)) + ':' + seat(s.timeoutTurn));
-  if (s.table) put(kTableField, base64::Encode(s.table->ToText()));
+  if (s.table) put(kTableField, base64::Encode(s.table->ToText()) + ':' + std::to_string(s.moves));
   return out;
 }
 
@@ -302,7 +303,8 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, int seats, std::str
        read.Bool(name(15), p[0], s.handleTimeouts) &&
        read.Seat(name(15), p[1], true, s.timeoutTurn);
   if (ok && fields.size() > kFieldNames.size()) {
-    ok = read.Pieces(kTableField, fields.back(), kTableField, 1, p);
+    ok = read.Pieces(kTableField, fields.back(), kTableField, 2, p) &&
+         read.Int(kTableField, p[1], 1, kMaxMoves, s.moves);
     if (ok) {
       std::string why;
       const std::optional<std::string> decoded = base64::Decode(p[0]);
@@ -329,6 +331,21 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, int seats, std::str
   return s;
 }
 
+namespace {
+
+// The listed cards, those the receiver already has in its list first and in its order: a card
+// only ever leaves a hand or the deck, so the receiver's order is the sender's.
+rules::CardList InLocalOrder(const rules::CardList& listed, const rules::CardList& local) {
+  rules::CardList ordered;
+  for (rules::CardId id : local)
+    if (listed.contains(id)) ordered.push_back(id);
+  for (rules::CardId id : listed)
+    if (!ordered.contains(id)) ordered.push_back(id);
+  return ordered;
+}
+
+}  // namespace
+
 rules::TableState TableFromFields(const Snapshot& s, const rules::TableState& local) {
   rules::TableState t = local;
   t.phase = rules::Phase::Play;
@@ -339,7 +356,7 @@ rules::TableState TableFromFields(const Snapshot& s, const rules::TableState& lo
   for (const auto& hand : s.hands) {
     if (!hand) continue;
     const size_t seat = static_cast<size_t>(ToInt(hand->seat));
-    t.hands[seat] = hand->cards;
+    t.hands[seat] = InLocalOrder(hand->cards, local.hands[seat]);
     t.lives[seat] = static_cast<int8_t>(hand->lives);
     t.out[seat] = hand->lives == 0;
     pending |= MaskOf(hand->cards) & MaskOf(s.center);
@@ -361,9 +378,10 @@ rules::TableState TableFromFields(const Snapshot& s, const rules::TableState& lo
                                    : static_cast<int8_t>(ToInt(s.openCardsTurn));
     t.rank = static_cast<int8_t>(rules::ParseRank(s.roundBluffValue));
   }
-  t.stock.clear();
-  t.discard.clear();
-  for (rules::CardId id : s.deck) (local.stock.contains(id) ? t.stock : t.discard).push_back(id);
+  rules::CardList stock, discard;
+  for (rules::CardId id : s.deck) (local.stock.contains(id) ? stock : discard).push_back(id);
+  t.stock = InLocalOrder(stock, local.stock);
+  t.discard = InLocalOrder(discard, local.discard);
   const bool sameLay = t.lastLay == local.lastLay && t.lastLaySeat == local.lastLaySeat;
   for (int seat = 0; seat < t.seats; ++seat) {
     auto& passed = t.passed[static_cast<size_t>(seat)];

@@ -5,9 +5,11 @@
 // positions and carry their seat, so a receiver with another view of the table can place them.
 //
 // One field more, "Table:", carries the sender's whole table in its canonical text (Base64, so it
-// holds no separator): the listed fields do not say everything the rules know (which seats passed
-// since the last lay, which cards sat out), and a receiver restoring from it ends with exactly the
-// sender's table. A snapshot without it is still read, from the sixteen fields alone.
+// holds no separator) and, after ":", the number of moves that made it: the listed fields do not
+// say everything the rules know (which seats passed since the last lay, which cards sat out), and
+// a receiver restoring from it ends with exactly the sender's table; the count tells it which of
+// its own moves came after the snapshot was taken. A snapshot without it is still read, from the
+// sixteen fields alone.
 //
 // Snapshots come from other clients: the parser takes nothing it cannot check, and says why.
 // Pure: no engine, no scene.
@@ -28,6 +30,7 @@ struct SnapshotHand {
   rules::CardList cards;  // in the hand container's order
   Turn seat = Turn::Other;
   int lives = 0;
+  friend bool operator==(const SnapshotHand&, const SnapshotHand&) = default;
 };
 
 struct Snapshot {
@@ -46,7 +49,8 @@ struct Snapshot {
   Turn passedTurn = Turn::Other;
   bool handleTimeouts = false;  // 15 "HandleTimeouts"
   Turn timeoutTurn = Turn::Other;
-  std::optional<rules::TableState> table;  // "Table": the sender's whole table
+  std::optional<rules::TableState> table;  // "Table": the sender's whole table,
+  int moves = 0;                           // and the number of moves that made it
 
   // The lay on the table still waits for its claim: its cards are listed in the centre and
   // still in their hand.
@@ -54,6 +58,7 @@ struct Snapshot {
     return gameState == GameState::OnBluffCards ||
            gameState == GameState::OnBluffCards_SelectedBluff;
   }
+  friend bool operator==(const Snapshot&, const Snapshot&) = default;
 };
 
 // Which hand fields a table of `seats` fills: the sender's own hand always; with two seats the
@@ -71,8 +76,9 @@ std::optional<Snapshot> ParseSnapshot(std::string_view text, int seats,
 
 // The table a snapshot without its "Table" field describes, on top of the receiver's own: the
 // listed hands, lives, pile, last lay and claim, and whose turn it is; cards in the deck that the
-// receiver has as never dealt stay so, the rest are out of play. Passes since the last lay are
-// kept only when the last lay is the receiver's own last lay.
+// receiver has as never dealt stay so, the rest are out of play. Cards the receiver already has
+// in a list keep its order there. Passes since the last lay are kept only when the last lay is
+// the receiver's own last lay.
 rules::TableState TableFromFields(const Snapshot& snapshot, const rules::TableState& local);
 
 }  // namespace bluff
