@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/economy/lucky_draw_hooks.h"
+#include "game/online/room_service_manager.h"
 #include "game/scenes/game_scene.h"
 
 namespace bluff {
@@ -119,6 +120,24 @@ void BuildNotices(TableSetup* setup, TableSetupPanels& panels, GameObject* root)
   Label("Message", dialog, {0, 50, 0}, {480, 120}, "No internet connection.", 26);
 }
 
+// The finding-match screen with its clock and leave button, and the leave confirmation.
+void BuildMatchmaking(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameManager& game = setup->game();
+  GameObject* dialog = nullptr;
+  panels.mFindingMatchScreen = Panel("FindingMatchScreen", root, {560, 340}, &dialog);
+  Label("Message", dialog, {0, 90, 0}, {480, 60}, "Finding a table...", 30);
+  panels.mFindingMatchLabel = Label("Clock", dialog, {0, 20, 0}, {200, 60}, "00:00", 34);
+  Button(game, "LeaveButton", dialog, {0, -100, 0}, {200, 66}, "UI/button_red", "Leave",
+         [setup] { setup->OnLeaveMatchmakingRequested(); });
+  panels.mLeaveMatchmakingWindow = Panel("LeaveMatchmakingWindow", root, {560, 340}, &dialog);
+  Label("Message", dialog, {0, 60, 0}, {480, 120}, "Stop looking for a table?", 28);
+  Button(game, "YesButton", dialog, {-120, -90, 0}, {200, 66}, "UI/button_red", "Leave",
+         [setup] { setup->OnLeaveMatchmaking(); });
+  GameObject* window = panels.mLeaveMatchmakingWindow;
+  Button(game, "NoButton", dialog, {120, -90, 0}, {200, 66}, "UI/button_green", "Stay",
+         [window] { window->SetActive(false); });
+}
+
 }  // namespace
 
 TableSetup* BuildTableSetupPanels(GameManager* game) {
@@ -134,9 +153,11 @@ TableSetup* BuildTableSetupPanels(GameManager* game) {
   panels.mCoinLabels[0] = panels.mCoinLabels[1];  // the table's own panel shows the main balance
   BuildTableChoice(setup, panels, root);
   BuildNotices(setup, panels, root);
+  BuildMatchmaking(setup, panels, root);
   for (auto* panel :
        {panels.mTableSelection, panels.mNotEnoughCoinsWindow, panels.mRewardCoinsWindow,
-        panels.mLuckyDrawWindow, panels.mProfileWindow, panels.mNoInternetScreen})
+        panels.mLuckyDrawWindow, panels.mProfileWindow, panels.mNoInternetScreen,
+        panels.mFindingMatchScreen, panels.mLeaveMatchmakingWindow})
     panel->SetActive(false);
   setup->AttachPanels(panels);
   return setup;
@@ -146,6 +167,8 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   GameManager* game = BuildGameTable(parent);
   TableSetup* setup = BuildTableSetupPanels(game);
   game->SetAI(game->scene().mAIManager);
+  // The room session: the table's network for online play (offline it stays unused).
+  game->SetNetwork(game->gameObject()->AddComponent<RoomServiceManager>(*game, *setup));
   setup->SetEnterFromHandOver(fromHandOver);
   engine::WeakRef<TableSetup> weak(setup);
   LuckyDrawHooks::giftChips = [weak](int coins) {

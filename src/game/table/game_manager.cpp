@@ -40,6 +40,8 @@ bool GameManager::Play(const rules::Move& move, rules::Events* events) {
     return false;
   }
   if (events) *events = result.events;
+  ++mMovesPlayed;
+  onTableChanged.Invoke(false);
   return true;
 }
 
@@ -100,6 +102,7 @@ void GameManager::RestoreTable(const rules::TableState& table) {
   PutCardsWhereTheTableSays();
   ReflectLivesVisualChanges();
   SortHand();
+  onTableChanged.Invoke(true);
 }
 
 void GameManager::PutCardsWhereTheTableSays() {

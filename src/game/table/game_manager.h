@@ -56,7 +56,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   // lists are rebuilt in place at each call, so two calls in one expression share one list.
   const std::vector<Card*>& mOpenCards() const;
   const std::vector<Card*>& mCenterCards() const;
-  std::string mRoundBluffValue() const;     // the round's claim, "" before its first lay
+  std::string mRoundBluffValue() const;  // the round's claim, "" before its first lay
   bool mClaimedThisRound() const { return mTable.rank != rules::kNoRank || !mPendingLay.empty(); }
   int LivesAt(int index) const;  // by position (index = screen position - 1)
   bool OutOfLivesAt(int index) const;
@@ -118,7 +118,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   void ReflectLivesVisualChanges();
   // A computer caller turns the card in `slot` over.
   void PickFor(int slot);
-  void SelectOpenID_AI(const std::string& rank);  // a substitute's pick online
+  void SelectOpenID_AI(const std::string& rank);      // a substitute's pick online
   void OnOpen_AI(const std::string& rank, int slot);  // a computer's call resolved offline
   void CallDetails_AI();
   void ContinueAITurn();  // a computer takes a seat over in the middle of its turn
@@ -129,6 +129,27 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   void HandlePasses(bool isTimeoutFlag);
   void EndRoundForPlayer(Turn seat, JobQueueComplete callback = {});
   void OnTimeOut();
+
+  // --- online match start: the table reset, the players' information, the shared pack ---------
+  // The table and pack for a new online match; the master shuffles and shares the pack.
+  void StartOnlineMatch(bool isMaster);
+  // Another seat's avatar, name and stake arrived (the pot follows the stakes).
+  void ShareInformation(Turn seat, int avatar, const std::string& name, int stake, bool fromMaster);
+  void MarkAsFakePlayer(Turn seat);  // the master plays that seat
+  void CardShuffleSyntax();          // the master's pack as its two texts, shared
+  // Deals from the master's pack order; an order that does not read is refused, the callback
+  // still runs.
+  void LoadCardShuffleSyntax(const std::string& names, const std::string& uids,
+                             JobQueueComplete callback = {});
+  bool IsPrivateTable() const { return mPrivateTable; }
+  void SetPrivateTable(bool on) { mPrivateTable = on; }
+  engine::Event<void()> onPotChanged;  // a seat's stake changed: the pot label follows
+  // Moves the table has played since the deal, and a change of the table (restored: put on it
+  // whole, e.g. from a snapshot), for the clients' digest comparison.
+  int movesPlayed() const { return mMovesPlayed; }
+  engine::Event<void(bool restored)> onTableChanged;
+  // A lay waits for its claim: the seat that laid it, or Turn::Other.
+  Turn PendingLaySeat() const { return mPendingLay.empty() ? Turn::Other : mPendingLaySeat; }
 
   // --- the end of the game ---------------------------------------------------------------------
   void DeclareLocalPlayerAsWinner(const std::string& text, Turn seat, int seatCount);
@@ -150,8 +171,8 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
 
   // === the view's own state of the match ========================================================
   Turn mP1Turn = Turn::Turn1, mP2Turn = Turn::Other, mP3Turn = Turn::Other, mP4Turn = Turn::Other;
-  std::vector<Card*> mCardsForRound;      // the local selection
-  std::vector<Card*> mShuffleOpenCards;   // the called lay in the call window's order
+  std::vector<Card*> mCardsForRound;     // the local selection
+  std::vector<Card*> mShuffleOpenCards;  // the called lay in the call window's order
   GameState mGameState = GameState::YetToPlay;
   bool isLocalTurn = false;
   bool mCorrectBluff = false;
@@ -194,8 +215,8 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   rules::TableState mTable;
   std::vector<Card*> mPendingLay;  // laid, its rank (or its claim message) still to come
   Turn mPendingLaySeat = Turn::Other;
-  std::string mPendingClaim;       // a computer's claim for the lay it just sent
-  int mPickedUid = -1;             // the card a caller turned over
+  std::string mPendingClaim;  // a computer's claim for the lay it just sent
+  int mPickedUid = -1;        // the card a caller turned over
   mutable std::vector<Card*> mOpenCardsList, mCenterCardsList;
   Turn mCaller = Turn::Other, mCalled = Turn::Other;  // the call under way
   bool mLocalHandHidden = false;
@@ -204,6 +225,8 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   ITableHost* mHost = &DefaultTableHost();
   std::vector<engine::Subscription> mTaps;
   bool mResultDeclared = false;
+  bool mPrivateTable = false;
+  int mMovesPlayed = 0;
 };
 
 }  // namespace bluff

@@ -29,6 +29,7 @@ void GameManager::StartGame(JobQueueComplete callback) {
   for (int index = 0; index < GetMaxPlayers(); ++index)
     mTable.stakes[static_cast<size_t>(ToInt(SeatAtPosition(index)))] =
         index == 0 ? mTableChipsBet : mProfileBetCoins[static_cast<size_t>(index)];
+  mMovesPlayed = 0;
   rules::CardList pack;
   if (mDeck)
     for (const Card* card : mDeck->mCards) pack.push_back(static_cast<rules::CardId>(card->mUID));

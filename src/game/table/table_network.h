@@ -33,8 +33,22 @@ class ITableNetwork {
   // The local player timed out twice: leave the room and run the lost-connection handling.
   virtual void LeaveAfterTimeouts() {}
 
-  // Entering a table: matchmaking for a random table, or the private-table screens.
-  virtual void OnPlayOnlineMatch() {}
+  // Matchmaking for a random table: the room session, and what the finding-match timer asks.
+  virtual void Connect() {}
+  virtual bool InRoom() const { return false; }
+  virtual bool IsRoomVisible() const { return false; }
+  virtual void CloseRoom() {}
+  virtual bool IsOnlyPlayerInTheRoom() const { return true; }
+  virtual bool IsMissingOnePlayer() const { return false; }
+  virtual bool IsMissingTwoPlayers() const { return false; }
+  // Match start: "StartMatch" to all; a substitute's information; the master's shuffled pack
+  // (dealt here first, then sent to the others).
+  virtual void StartOnlineMatch() {}
+  virtual void ShareFakePlayerInformation(Turn /*seat*/, int /*avatar*/,
+                                          const std::string& /*name*/, int /*stake*/) {}
+  virtual void ShareShuffledCards(const std::string& /*names*/, const std::string& /*uids*/) {}
+
+  // Entering a private table: its screens.
   virtual void OnPrivateTable() {}
   virtual void OnCreatePrivateRoom() {}
   virtual void Disconnect() {}

@@ -15,7 +15,9 @@
 namespace bluff {
 
 TableSetup::TableSetup(GameManager& game)
-    : mGame(game), mTableStarted(game.onStarted.Subscribe([this] { OnTableStarted(); })) {}
+    : mGame(game),
+      mTableStarted(game.onStarted.Subscribe([this] { OnTableStarted(); })),
+      mPotChanged(game.onPotChanged.Subscribe([this] { ShowPot(); })) {}
 
 // --- the scene start ---------------------------------------------------------------------------
 
@@ -41,7 +43,7 @@ void TableSetup::CloseLoadingScreen() {
   mGame.SetSeatStake(0, Game::BetAmtForGame);
   if (Game::FindOnlineMatch) {
     mGame.SetAIMode(false);
-    mGame.network().OnPlayOnlineMatch();
+    OnPlayOnlineMatch();
   } else if (Game::PlayWithBots) {
     mPrivateRoom = false;
     mGame.SetAIMode(true);
@@ -165,7 +167,7 @@ void TableSetup::OnTableSelected(int stake) {
     return;
   }
   if (!mGame.IsAIMode()) {
-    mGame.network().OnPlayOnlineMatch();
+    OnPlayOnlineMatch();
     return;
   }
   TakeStake(stake);

@@ -42,6 +42,9 @@ struct TableSetupPanels {
   engine::Text* mBetLabel = nullptr;
   std::array<engine::Text*, 3> mCoinLabels{};  // title, game and table panels; [0] the main one
   std::array<engine::GameObject*, 4> mSeatObjects{};  // avatar, name and lives row per position
+  engine::GameObject* mFindingMatchScreen = nullptr;
+  engine::Text* mFindingMatchLabel = nullptr;  // minutes and seconds spent finding a match
+  engine::GameObject* mLeaveMatchmakingWindow = nullptr;
 };
 
 class TableSetup : public engine::Behaviour {
@@ -94,6 +97,30 @@ class TableSetup : public engine::Behaviour {
   void NotEnoughCoins();
   void CloseNotEnoughCoins();
 
+  // --- a random online table (table_setup_online.cpp) -------------------------------------------
+  static constexpr float kCloseRoomAfter = 15.f;
+  static constexpr float kSubstitutesAfter = 20.f;
+  void OnPlayOnlineMatch();
+  void FindingMatchTimer(float dt);
+  void TriggerFakeMultiplayer();
+  void OnLeaveMatchmakingRequested();  // the leave button: the confirmation
+  void OnLeaveMatchmaking();
+  void StartGameImmediately_PlayOnline();
+  static bool IsConnectedToInternet();
+  // "StartMatch" arrived: the screens, the stake and the pot, then the table and pack.
+  void StartOnlineMatch(bool isMaster);
+  bool mFindingMatch = false;
+  float timer = 0;  // seconds spent finding a match
+  // The finding-match label: "00:07", "01:12".
+  static std::string FindingMatchLabel(float seconds);
+  // A substitute record (1 to 3): the name and avatar a computer substitute shows.
+  struct SubstituteRecord {
+    std::string name;
+    int avatar = 0;
+  };
+  static SubstituteRecord Substitute(int record);
+  void ShowPot();  // "Bet: " and the pot
+
   // --- coins and profile -------------------------------------------------------------------------
   void RefreshCoinLabels();
   void GiftChips(int coins);
@@ -116,6 +143,9 @@ class TableSetup : public engine::Behaviour {
   void OnLuckyDraw();
   void CloseLuckyDraw();
 
+ protected:
+  void Update() override;
+
  private:
   void OnTableStarted();
   void ChooseSeats(Mode mode, bool offline);
@@ -127,6 +157,7 @@ class TableSetup : public engine::Behaviour {
   GameManager& mGame;
   TableSetupPanels mPanels;
   engine::Subscription mTableStarted;
+  engine::Subscription mPotChanged;
   ScreenID mScreenID = ScreenID::Game;
   bool mEnterFromHandOver = false;
   bool mPrivateRoom = false;
