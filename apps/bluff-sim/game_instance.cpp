@@ -1,10 +1,13 @@
 #include "game_instance.h"
 
+#include "engine/core/game_object.h"
+#include "game/account/player_preference.h"
 #include "game/common/game.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
 #include "game/table/game_manager.h"
 #include "game/ui/localization.h"
+#include "game/ui/sound_manager.h"
 
 namespace bluff::sim {
 
@@ -26,6 +29,10 @@ GameInstance::GameInstance(const InstanceConfig& config)
     InitLocalization(*config.texts,
                      engine::PlayerPrefs::GetString("defaultSelectedLangCode", "en"));
   events_.Install(engine_);
+  // The boot scene's process-wide singletons: the stored preferences (a first launch sets the
+  // starting balance) and the sound.
+  engine::GameObject::Create("PlayerPreference")->AddComponent<PlayerPreference>();
+  CreateSoundManager();
   RegisterGameScene(engine_);
   RegisterGameSceneHUD(engine_);
 }

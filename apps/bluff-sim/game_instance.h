@@ -1,6 +1,7 @@
 #pragma once
 // One whole headless game: its own data folder (prefs, device id), platform services, audio,
-// engine, event system and the game's scenes, the way the game app composes them. Everything in
+// engine, event system, the boot scene's singletons and the game's scenes, the way the game app
+// composes them. Everything in
 // the game reaches these through per-thread "current" pointers, so an instance is built, run and
 // destroyed on one thread, and a thread holds one instance at a time.
 #include <cstdint>

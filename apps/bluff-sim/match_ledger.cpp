@@ -12,7 +12,7 @@ void MatchLedger::Seated(const std::string& room, int client, int humans) {
 }
 
 void MatchLedger::MoveApplied(const std::string& room, int client, long long index, uint64_t digest,
-                              const std::function<std::string()>& text) {
+                              int64_t atMicros, const std::function<std::string()>& text) {
   std::lock_guard lock(mutex_);
   Room& r = rooms_[room];
   r.clients.insert(client);
@@ -22,12 +22,15 @@ void MatchLedger::MoveApplied(const std::string& room, int client, long long ind
   if (first) {
     ref.digest = digest;
     ref.client = client;
+    ref.atMicros = atMicros;
     ref.text = text();
   } else if (ref.digest != digest) {
     Diverged(r, room,
              "move " + std::to_string(index) + ": client " + std::to_string(ref.client) + " has\n" +
                  ref.text + "client " + std::to_string(client) + " has\n" + text());
     return;
+  } else {
+    latency_.Record(atMicros - ref.atMicros);
   }
   // Once every client has the move, nobody needs its reference any more.
   if (++ref.reports >= std::max<int>(r.humans, static_cast<int>(r.clients.size())))
@@ -86,6 +89,7 @@ MatchLedger::Totals MatchLedger::Summary() const {
       ++t.matchesInterrupted;
   }
   t.violations = violations_;
+  t.latency = latency_;
   t.problems = problems_;
   return t;
 }

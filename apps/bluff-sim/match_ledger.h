@@ -5,6 +5,11 @@
 // is the reference, any other digest is a desync (the room's first one is kept with both tables'
 // texts). A match is finished when every client of its room saw it end with the same winner on
 // the same table. Any thread may report; one lock keeps the books.
+//
+// The same books give each move's latency: from the moment the first table took it to the
+// moment each other table did. The first is its author's: a move's author takes it on its own
+// table as it sends it (a message to all runs the sender's handler at once, a caller settles
+// its call before "Open" goes out), so that is the move's send time.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -13,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "latency_histogram.h"
+
 namespace bluff::sim {
 
 class MatchLedger {
@@ -20,10 +27,11 @@ class MatchLedger {
   // A client sat down at the match of `room`, which `humans` clients play (the others are
   // computer substitutes).
   void Seated(const std::string& room, int client, int humans);
-  // The client's table after its `index`-th move (from 1); `text` gives the table's text, asked
-  // for only when it is needed (the reference, or a divergence).
+  // The client's table after its `index`-th move (from 1), taken at `atMicros` on a clock all
+  // clients share; `text` gives the table's text, asked for only when it is needed (the
+  // reference, or a divergence).
   void MoveApplied(const std::string& room, int client, long long index, uint64_t digest,
-                   const std::function<std::string()>& text);
+                   int64_t atMicros, const std::function<std::string()>& text);
   // The client saw its match end: the winner's seat and its table then.
   void Finished(const std::string& room, int client, int winner, uint64_t digest, long long moves);
   // A rule broken on a client's table (TableInvariants), with when.
@@ -37,6 +45,7 @@ class MatchLedger {
     int desyncs = 0;  // rooms whose tables diverged
     int violations = 0;
     std::vector<std::string> problems;  // the first divergence of each room, each violation
+    LatencyHistogram latency;           // microseconds from a move's first table to each other one
   };
   // The books so far: a match neither finished nor diverged counts as interrupted.
   Totals Summary() const;
@@ -45,6 +54,7 @@ class MatchLedger {
   struct Reference {
     uint64_t digest = 0;
     int client = -1;
+    int64_t atMicros = 0;
     std::string text;
     int reports = 0;
   };
@@ -67,6 +77,7 @@ class MatchLedger {
   mutable std::mutex mutex_;
   std::map<std::string, Room> rooms_;
   int violations_ = 0;
+  LatencyHistogram latency_;
   std::vector<std::string> problems_;
 };
 

@@ -15,7 +15,8 @@ auto Text(const std::string& t) {
 void PlayAlike(MatchLedger& ledger, const std::string& room, int moves) {
   for (int c = 0; c < 3; ++c) ledger.Seated(room, c, 3);
   for (int m = 1; m <= moves; ++m)
-    for (int c = 0; c < 3; ++c) ledger.MoveApplied(room, c, m, 1000u + m, Text("t"));
+    for (int c = 0; c < 3; ++c)
+      ledger.MoveApplied(room, c, m, 1000u + m, m * 1000 + c * 10, Text("t"));
   for (int c = 0; c < 3; ++c) ledger.Finished(room, c, 2, 1000u + moves, moves);
 }
 
@@ -29,17 +30,21 @@ TEST(MatchLedger, AMatchEveryClientEndsAlikeIsFinished) {
   EXPECT_EQ(t.desyncs, 0);
   EXPECT_EQ(t.matchesInterrupted, 0);
   EXPECT_TRUE(t.problems.empty());
+  // Each move reached the second client 10 us after the first, the third 20 us after.
+  EXPECT_EQ(t.latency.count(), 2 * (40 + 7));
+  EXPECT_EQ(t.latency.Quantile(0.5), 10);
+  EXPECT_EQ(t.latency.max(), 20);
 }
 
 TEST(MatchLedger, ADifferentDigestIsADesyncWithBothTables) {
   MatchLedger ledger;
   for (int c = 0; c < 3; ++c) ledger.Seated("r", c, 3);
-  ledger.MoveApplied("r", 0, 1, 11, Text("deal\n"));
-  ledger.MoveApplied("r", 1, 1, 11, Text("deal\n"));
-  ledger.MoveApplied("r", 1, 2, 22, Text("turn 1\n"));
-  ledger.MoveApplied("r", 2, 1, 11, Text("deal\n"));
-  ledger.MoveApplied("r", 2, 2, 23, Text("turn 2\n"));  // the late client disagrees
-  ledger.MoveApplied("r", 0, 2, 24, Text("turn 3\n"));  // follows from it: not counted again
+  ledger.MoveApplied("r", 0, 1, 11, 0, Text("deal\n"));
+  ledger.MoveApplied("r", 1, 1, 11, 0, Text("deal\n"));
+  ledger.MoveApplied("r", 1, 2, 22, 0, Text("turn 1\n"));
+  ledger.MoveApplied("r", 2, 1, 11, 0, Text("deal\n"));
+  ledger.MoveApplied("r", 2, 2, 23, 0, Text("turn 2\n"));  // the late client disagrees
+  ledger.MoveApplied("r", 0, 2, 24, 0, Text("turn 3\n"));  // follows from it: not counted again
   for (int c = 0; c < 3; ++c) ledger.Finished("r", c, 0, 99, 2);
   const auto t = ledger.Summary();
   EXPECT_EQ(t.desyncs, 1);
