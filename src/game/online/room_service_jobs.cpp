@@ -24,6 +24,7 @@ void RoomServiceManager::OnResultShown() {
 
 void RoomServiceManager::LeaveAfterTimeouts() {
   Disconnect();
+  mGame.OnDisconnectedFromGame();
 }
 
 online::TableView RoomServiceManager::ViewOfTable() const {
@@ -76,8 +77,7 @@ void RoomServiceManager::OnPlayRoomCall(const online::QueuedJob& queued,
       mGame.SetOnlineTimer(job.seconds);
       return done();
     case online::JobKind::LatestState:
-      // The snapshot's application comes with the table's snapshot support.
-      return done();
+      return mGame.RecievedLatestStateData(job.text1, std::move(done));
   }
   done();
 }

@@ -165,8 +165,8 @@ void RoomServiceManager::OnPlayerEntered(const rooms::Player& player) {
 
 void RoomServiceManager::OnPlayerLeft(const rooms::Player& player) {
   ++mEventsHandled;
-  const Turn left = SeatOfNick(player.nick_name);
   if (mSetup.mFindingMatch && !mMatchStarted) {
+    const Turn left = SeatOfNick(player.nick_name);
     // The seats stay Turn1 upwards without gaps: every higher seat moves down one.
     const Turn local = mGame.localSeat();
     if (left != Turn::Other && ToInt(local) > ToInt(left)) SetSeat(ToInt(local));
@@ -174,15 +174,14 @@ void RoomServiceManager::OnPlayerLeft(const rooms::Player& player) {
                  ToInt(mGame.localSeat()) + 1);
     return;
   }
-  // During a match: the seat is played by the computer from now on.
-  std::erase_if(turnsPlaying, [left](Turn t) { return t == left; });
-  mSeatOfActor.erase(player.actor);
-  spdlog::info("rooms: {} left the table", player.nick_name);
-  const int index = mGame.PositionIndexOf(left);
-  if (index > 0) {
-    mGame.SetSubstitute(index, true);
-    mGame.SetFakeMultiplayer(true);
-  }
+  // During a match: the seat is played by the computer from now on. Its name is the seat it
+  // held at the start, whatever nick name it showed later.
+  const auto seat = mSeatOfActor.find(player.actor);
+  if (seat == mSeatOfActor.end()) return;
+  const std::string name = "Turn" + std::to_string(ToInt(seat->second) + 1);
+  mSeatOfActor.erase(seat);
+  spdlog::info("rooms: {} left the table", name);
+  mGame.OnPlayerDisconnected(name);
 }
 
 void RoomServiceManager::OnConnectionFailed(const rooms::DisconnectInfo& info) {
@@ -195,6 +194,7 @@ void RoomServiceManager::OnConnectionFailed(const rooms::DisconnectInfo& info) {
 void RoomServiceManager::OnConnectionLost(const rooms::DisconnectInfo& info) {
   ++mEventsHandled;
   spdlog::warn("rooms: connection lost: {} {}", rooms::ToString(info.cause), info.message);
+  if (mMatchStarted) mGame.OnDisconnectedFromGame();
 }
 
 void RoomServiceManager::OnError(rooms::ErrorCode code, const std::string& message) {

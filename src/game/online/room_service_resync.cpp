@@ -47,7 +47,7 @@ void RoomServiceManager::OnApplicationPause(bool paused) {
       RequestSnapshotWhenIdle();
     }
   }
-  if (mWasInRoom && !InRoom()) spdlog::info("rooms: back from the background outside the room");
+  if (mWasInRoom && !InRoom()) mGame.OnDisconnectedFromGame();
 }
 
 void RoomServiceManager::RequestSnapshotWhenIdle() {
@@ -72,8 +72,7 @@ void RoomServiceManager::GetTheLatestState(const rooms::RemoteCall& call) {
 engine::Routine RoomServiceManager::WaitingTillQueueIsEmpty(int seat) {
   while (!mRoomQueue->empty()) co_await engine::Wait(1.f);
   if (!mGame.mIsInMatch) co_return;
-  // The table's snapshot text comes with the table's snapshot support.
-  (void)seat;
+  Send("SendTheLatestState", rooms::Target::kAll, {I(seat), mGame.LatestStateData()});
 }
 
 void RoomServiceManager::SendTheLatestState(const rooms::RemoteCall& call) {
@@ -89,11 +88,12 @@ void RoomServiceManager::SendTheLatestState(const rooms::RemoteCall& call) {
 void RoomServiceManager::OnMasterChanged(const rooms::Player& newMaster) {
   ++mEventsHandled;
   spdlog::info("rooms: the master client is now {}", newMaster.nick_name);
-  if (mWaitForMCSwitch) {
+  if (mWaitForMCSwitch && !IsMasterClient()) {
     mWaitForMCSwitch = false;
     GetLatestData = true;
     RequestSnapshotWhenIdle();
   }
+  if (mMatchStarted) mGame.OnMasterClientSwitched(PlayerCount());
 }
 
 // --- the connection check ------------------------------------------------------------------------
@@ -122,6 +122,8 @@ void RoomServiceManager::SendAcknowledgementReceived(const rooms::RemoteCall& ca
   const Turn turn = ToTurn(seat);
   if (std::find(turnsPlaying.begin(), turnsPlaying.end(), turn) == turnsPlaying.end())
     turnsPlaying.push_back(turn);
+  // Counted from the scene's start and never reset here: a second check does not complete.
+  if (activePlayersAcknowledged == activePlayers) mGame.RemovePlayerFromTable(turnsPlaying);
 }
 
 }  // namespace bluff

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/scenes/game_scene_online.h"
 #include "game/scenes/game_scene_setup.h"
 #include "game/table/highlights.h"
 #include "game/table/table_types.h"
@@ -307,6 +308,7 @@ GameManager* BuildGameTable(GameObject* parent) {
   scene.mSixCardLimitWindow =
       Notice(game, root, "SixCardLimitWindow", "You can lay at most six cards at once.");
   BuildResultScreen(scene, root);
+  BuildOnlineNotices(scene, root, screen);
   scene.HideTableUI();
   game->AttachScene(scene);
   return game;

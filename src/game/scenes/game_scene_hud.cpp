@@ -50,6 +50,19 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
   void SetPaused(bool paused) override {
     if (controller->gamePaused() != paused) controller->TogglePauseScreen();
   }
+  ScreenID CurrentScreen() const override {
+    const TableSetup* s = setup.get();
+    return s ? s->screenID() : ScreenID::Game;
+  }
+  void ShowDisconnectedScreen() override {
+    TableSetup::isGameScreen = false;
+    if (TableSetup* s = setup.get()) s->SetScreenID(ScreenID::DisconnectedFromGame);
+    if (GameManager* table = game.get(); table && table->scene().mBackButton)
+      table->scene().mBackButton->SetActive(false);
+  }
+  void NoHostFound() override {
+    if (TableSetup* s = setup.get()) s->SetScreenID(ScreenID::NoHostFound);
+  }
 
  protected:
   void Start() override {

@@ -6,6 +6,7 @@
 #include "game/economy/lucky_draw_hooks.h"
 #include "game/online/room_service_manager.h"
 #include "game/scenes/game_scene.h"
+#include "game/scenes/game_scene_back.h"
 
 namespace bluff {
 namespace {
@@ -171,6 +172,12 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   game->SetNetwork(game->gameObject()->AddComponent<RoomServiceManager>(*game, *setup));
   setup->SetEnterFromHandOver(fromHandOver);
   engine::WeakRef<TableSetup> weak(setup);
+  // The disconnected dialog's only way on is back to the first scene.
+  if (GameObject* dialog = game->scene().mDisconnectedDialog)
+    if (GameObject* back = dialog->FindChild("Dialog/BackButton"))
+      game->Bind(back->GetComponent<engine::Button>(), [weak] {
+        if (TableSetup* s = weak.get()) OnBackButtonHandler(*s);
+      });
   LuckyDrawHooks::giftChips = [weak](int coins) {
     if (TableSetup* s = weak.get()) s->GiftChips(coins);
   };

@@ -152,8 +152,11 @@ void AIManager::ContinueTurn() {
     return;
   }
   const std::vector<Card*> laid = game.mOpenCards();
-  if (game.mGameState != GameState::OnBluffCards || laid.empty()) return;
-  // The lay is down and waits for its rank: a round's first lay claims one of its cards' ranks.
+  const bool awaitsClaim = game.mGameState == GameState::OnBluffCards ||
+                           game.mGameState == GameState::OnBluffCards_SelectedBluff;
+  if (!awaitsClaim || laid.empty()) return;
+  // The lay is down and waits for its rank (a follow-on lay's confirmation too, when the
+  // client that owed it left): a round's first lay claims one of its cards' ranks.
   std::string rank = game.mRoundBluffValue();
   if (rank.empty())
     rank = laid[static_cast<size_t>(r().Range(0, static_cast<int>(laid.size())))]->mValue;

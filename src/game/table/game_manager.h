@@ -8,7 +8,8 @@
 // The implementation is split by concern: game_manager.cpp (lifecycle, the table value,
 // selection), _seats (containers, sorting), _turns (deal, turn starts, timer), _lay (laying and
 // claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result),
-// _ai (the computer seats' moves and their calls).
+// _ai (the computer seats' moves and their calls), _snapshot (building and applying snapshots),
+// _takeover (leaves, substitutes and the lost connection).
 #include <functional>
 #include <string>
 #include <vector>
@@ -26,6 +27,8 @@ namespace bluff {
 
 // Given to a handler that runs as a queued network job; invoked once when its work is over.
 using JobQueueComplete = std::function<void()>;
+
+struct Snapshot;
 
 class GameManager : public engine::Behaviour, public TableSeats, private TableScene {
  public:
@@ -163,6 +166,34 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   bool IsResultDeclared() const { return mResultDeclared; }
   engine::Event<void(Turn)> onResultDeclared;  // a result was declared, with the winning seat
 
+  // --- snapshots: a returning client rebuilds its table from the master's ---------------------
+  // The local table as a snapshot text (see snapshot_text.h).
+  std::string LatestStateData() const;
+  // The "LatestState" job: shows the fetch dialog, applies the snapshot, then completes the job.
+  // A snapshot that does not parse or does not fit this table is refused and changes nothing.
+  void RecievedLatestStateData(const std::string& snapshot, JobQueueComplete callback);
+  void FetchingLatestData();  // the fetch dialog, unless the result screen is up
+  void FetchedLatestData();
+
+  // --- leaves and takeover ---------------------------------------------------------------------
+  // A seat (by its seat name, "Turn1".."Turn4") left the room during the match: a computer
+  // substitute takes it over, played by the master client.
+  void OnPlayerDisconnected(const std::string& seatName);
+  void OnP3Disconnect(const std::string& seatName);
+  void OnP4Disconnect(const std::string& seatName);
+  void ShowPlayerQuitToast(const std::string& name);  // nothing for an empty name
+  void ClosePlayerQuitToast();
+  // A private table's host left before the match began: the host's no-host screen.
+  void OnPlayerDisconnected_BeforeJoiningProom();
+  // The local client lost the room: the disconnected screen.
+  void OnDisconnectedFromGame();
+  // A connection check finished: the seats that did not answer are taken over.
+  void RemovePlayerFromTable(const std::vector<Turn>& answered);
+  // This client may have become the master: confirm a lay's unconfirmed claim, and take over a
+  // substitute's turn that nobody plays. `playersInRoom` is the room's count after the change.
+  void OnMasterClientSwitched(int playersInRoom);
+  bool mIsPlayingFakeTurn = false;  // the master already plays the current substitute's turn
+
   // --- the scene's coin balance: the set-up takes the stake from it, the result pays into it ---
   int GetCoins() const { return Coins; }
   void SetCoins(int coins) { Coins = coins; }  // the scene's balance, not stored
@@ -207,6 +238,16 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   // lay
   void SettleLay(int rank, JobQueueComplete callback);
   void WithdrawPendingLay();
+  void HandlePassesOf(Turn seat, bool isTimeoutFlag);  // the pass or time-out marker of a seat
+  // snapshot
+  engine::Routine RecievedLatestState(Snapshot snapshot);
+  bool ApplySnapshot(const Snapshot& snapshot);
+  engine::Routine HandleLocalGrid();
+  void FinishSnapshot();
+  // takeover
+  void OnSeatLeft(const std::string& seatName);
+  bool MakeSubstitute(int index);  // with the leave notice, unless it is one or has lost
+  void TakeOverTurn();             // the computer goes on with the current seat's turn
   // call
   bool ResolveCall(bool callerWasRight);
   engine::Routine CloseOpenWindowRoutine(bool callerWasRight, JobQueueComplete callback);
@@ -227,6 +268,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   bool mResultDeclared = false;
   bool mPrivateTable = false;
   int mMovesPlayed = 0;
+  JobQueueComplete mOnJobComplete;  // the snapshot job's, while it is applied
 };
 
 }  // namespace bluff

@@ -47,11 +47,15 @@ void ShowRoundDiscarded(const TableScene& scene, const std::vector<Card*>& pile)
 }  // namespace
 
 void GameManager::HandlePasses(bool isTimeoutFlag) {
+  HandlePassesOf(mCurrentTurn(), isTimeoutFlag);
+}
+
+void GameManager::HandlePassesOf(Turn seat, bool isTimeoutFlag) {
   handlePassCount = !isTimeoutFlag;
   handleTimeoutCount = isTimeoutFlag;
   handledBluffCount = false;
   HideAllMarkers();
-  const int index = PositionIndexOf(mCurrentTurn());
+  const int index = PositionIndexOf(seat);
   if (index < 0) return;
   if (PlayerBluff* marker = mPlayerPasses[static_cast<size_t>(index)])
     marker->ShowPass(isTimeoutFlag ? "Timeout" : "Pass");

@@ -111,6 +111,7 @@ void GameManager::ShowResult() {
   if (mHost->IsShowingMatchmakingScreen()) return;
   network().OnResultShown();
   HideWindow(mWaitingForNextGame);
+  FetchedLatestData();
   mHost->OnResultScreen();
   mOngoingRound = false;
   for (engine::Image* fill : mPlayerTimersImage)

@@ -60,6 +60,7 @@ engine::Routine GameManager::StartRoundTimerAfterDelay(JobQueueComplete callback
 }
 
 void GameManager::BeginTurnOf(Turn seat) {
+  mIsPlayingFakeTurn = false;  // the last turn is over, whoever took it over
   if (LocalSeatIs(seat))
     OnLocalPlayerTurn();
   else

@@ -75,6 +75,12 @@ class ITableHost {
   virtual bool IsShowingMatchmakingScreen() const { return false; }
   virtual void OnResultScreen() {}  // the scene's screen is now the result screen
   virtual void SetPaused(bool /*paused*/) {}
+  // The scene's current panel (the table by default).
+  virtual ScreenID CurrentScreen() const { return ScreenID::Game; }
+  // The local client lost the room: the disconnected dialog, whose only way on is the title.
+  virtual void ShowDisconnectedScreen() {}
+  // A private table's host left before the match began.
+  virtual void NoHostFound() {}
 };
 
 // What a table has until others are set: no network, no computer player, and the plain host

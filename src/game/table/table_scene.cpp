@@ -6,11 +6,13 @@
 namespace bluff {
 
 void TableScene::HideTableUI() const {
-  for (auto* window : {mBluffWindow, mOpenWindow, mPassObject, mTimeoutObject, mSelectOneCardWindow,
-                       mSixCardLimitWindow, mWaitingForNextGame, mResultScreen, mRematchWaitScreen,
-                       mLocalActionButtons})
+  for (auto* window :
+       {mBluffWindow, mOpenWindow, mPassObject, mTimeoutObject, mSelectOneCardWindow,
+        mSixCardLimitWindow, mWaitingForNextGame, mResultScreen, mRematchWaitScreen,
+        mLocalActionButtons, mFetchDataDialog, mQuitToast, mResultQuitToast, mDisconnectedDialog})
     HideWindow(window);
   for (auto* indicator : mTurnIndicators) HideWindow(indicator);
+  for (auto* marker : mDisconnectedMarkers) HideWindow(marker);
   HideAllMarkers();
 }
 

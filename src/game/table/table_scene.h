@@ -72,6 +72,15 @@ struct TableScene {
   engine::GameObject* mResultScreen = nullptr;
   engine::GameObject* mRematchWaitScreen = nullptr;
   engine::GameObject* mBackButton = nullptr;  // the HUD's, when there is one
+  // Online: the fetch dialog while a snapshot is applied, the leave notices (in game and over
+  // the result screen), the disconnected dialog, and each position's "disconnected" marker.
+  engine::GameObject* mFetchDataDialog = nullptr;
+  engine::GameObject* mQuitToast = nullptr;
+  engine::Text* mQuitToastText = nullptr;
+  engine::GameObject* mResultQuitToast = nullptr;
+  engine::Text* mResultQuitToastText = nullptr;
+  engine::GameObject* mDisconnectedDialog = nullptr;
+  std::array<engine::GameObject*, 4> mDisconnectedMarkers{};
   std::array<ResultHandler*, 4> mResultRows{};
   StatsHandler* mStatsHandler = nullptr;
   AIManager* mAIManager = nullptr;

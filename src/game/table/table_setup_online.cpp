@@ -86,10 +86,8 @@ void TableSetup::FindingMatchTimer(float dt) {
   }
   mFindingMatch = false;
   network.Disconnect();
-  mScreenID = ScreenID::DisconnectedFromGame;
-  isGameScreen = false;
   HideWindow(mPanels.mFindingMatchScreen);
-  SlideIn(mPanels.mNoInternetScreen, kPanelAbove);
+  mGame.OnDisconnectedFromGame();
 }
 
 void TableSetup::TriggerFakeMultiplayer() {

@@ -93,8 +93,10 @@ TEST_F(GameSceneTest, EverythingLiesOnTheCanvasAndEveryControlTakesItsTaps) {
     return hit == control;
   };
   std::vector<engine::GameObject*> windows = {
-      game->scene().mBluffWindow, game->scene().mOpenWindow, game->scene().mSelectOneCardWindow,
-      game->scene().mSixCardLimitWindow, game->scene().mResultScreen};
+      game->scene().mBluffWindow,         game->scene().mOpenWindow,
+      game->scene().mSelectOneCardWindow, game->scene().mSixCardLimitWindow,
+      game->scene().mResultScreen,        game->scene().mFetchDataDialog,
+      game->scene().mDisconnectedDialog};
   for (auto* window : windows) window->SetActive(false);
   for (auto* button :
        {game->scene().mLayButton, game->scene().mPassButton, game->scene().mCallButton})
