@@ -125,7 +125,9 @@ void BotClient::Play() {
     const double startedAt = instance.engine().time();
     while (!control_.stopNow) {
       player.Act();
-      instance.Frame(pacer.NextFrame());
+      const float dt = pacer.NextFrame();
+      figures_.frameGaps.Record(static_cast<int64_t>(dt * 1e6f));
+      instance.Frame(dt);
       const double now = instance.engine().time();
       if (winner && now - resultAt >= kLookAtResult) break;
       if (!invariants && now - startedAt > kLongestWaitForDeal) break;

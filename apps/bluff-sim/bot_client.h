@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/online/online_settings.h"
+#include "latency_histogram.h"
 #include "match_ledger.h"
 #include "online_options.h"
 
@@ -40,6 +41,7 @@ struct BotFigures {
   int offlineMatches = 0;            // alone at a table after the wait: played offline
   int refusals = 0;                  // peer messages its table refused
   long long wireDivergences = 0;     // with the digest messages on
+  LatencyHistogram frameGaps;        // microseconds between the starts of its frames
   std::optional<std::string> error;  // it could not run
 };
 

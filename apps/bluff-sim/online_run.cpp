@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 #include <algorithm>
 #include <atomic>
@@ -46,6 +47,8 @@ double Since(Clock::time_point start) {
 OnlineSummary RunOnline(const OnlineOptions& options) {
   OnlineSummary summary;
   summary.clients = options.clients();
+  // The clients' log goes to stderr: stdout is the report's.
+  spdlog::set_default_logger(spdlog::stderr_color_mt("bluff-sim"));
   spdlog::set_level(spdlog::level::from_str(options.logLevel));
   const auto address = online::ParseRoomsAddress(options.rooms);
   if (!address) {
@@ -112,6 +115,7 @@ OnlineSummary RunOnline(const OnlineOptions& options) {
     summary.offlineMatches += f.offlineMatches;
     summary.refusals += f.refusals;
     summary.wireDivergences += f.wireDivergences;
+    summary.frameGaps.Merge(f.frameGaps);
     if (f.error) summary.clientErrors.push_back(*f.error);
   }
   summary.cpuCoresPerClient = cpu / std::max(1, summary.clients);
@@ -157,6 +161,11 @@ std::string FormatOnlineText(const OnlineOptions& options, const OnlineSummary& 
                 s.cpuCoresPerClient, s.cpuCoresPerClientMax, s.processCpuCores);
   out << line;
   std::snprintf(line, sizeof line,
+                "frames: %.1f ms apart at p50, %.1f ms at p99, %.1f ms at most (%.1f asked for)\n",
+                s.frameGaps.Quantile(0.5) / 1000.0, s.frameGaps.Quantile(0.99) / 1000.0,
+                s.frameGaps.max() / 1000.0, 1000.0 / options.fps);
+  out << line;
+  std::snprintf(line, sizeof line,
                 "memory: peak %.1f MiB resident, %.0f KiB per client over the process's start\n",
                 s.peakRssKiB / 1024.0, s.peakRssKiBPerClient());
   out << line;
@@ -192,6 +201,9 @@ std::string FormatOnlineJson(const OnlineOptions& options, const OnlineSummary& 
       {"cpuCoresPerClient", s.cpuCoresPerClient},
       {"cpuCoresPerClientMax", s.cpuCoresPerClientMax},
       {"processCpuCores", s.processCpuCores},
+      {"frameGapP50Ms", s.frameGaps.Quantile(0.5) / 1000.0},
+      {"frameGapP99Ms", s.frameGaps.Quantile(0.99) / 1000.0},
+      {"frameGapMaxMs", s.frameGaps.max() / 1000.0},
       {"peakRssMiB", s.peakRssKiB / 1024.0},
       {"peakRssKiBPerClient", s.peakRssKiBPerClient()},
       {"refusals", s.refusals},

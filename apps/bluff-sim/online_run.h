@@ -19,6 +19,7 @@ struct OnlineSummary {
   std::vector<std::string> clientErrors;
   double cpuCoresPerClient = 0, cpuCoresPerClientMax = 0;  // of the client's own thread
   double processCpuCores = 0;                              // everything, network threads too
+  LatencyHistogram frameGaps;  // every client's time between frames: late ones were starved
   long long baseRssKiB = 0, peakRssKiB = 0;
   double peakRssKiBPerClient() const {
     return clients > 0 ? static_cast<double>(peakRssKiB - baseRssKiB) / clients : 0;
