@@ -131,6 +131,9 @@ void BotClient::Play() {
       const double now = instance.engine().time();
       if (winner && now - resultAt >= kLookAtResult) break;
       if (!invariants && now - startedAt > kLongestWaitForDeal) break;
+      // Once the run takes no new matches, a table not yet dealt is not waited for, nor is an
+      // offline match (the room service is not in it).
+      if (control_.noNewMatches && (!invariants || offline)) break;
       if (invariants)
         if (auto broken = invariants->Check(now)) {
           ledger.Violation(seated ? room : "(offline)", config_.index, *broken);

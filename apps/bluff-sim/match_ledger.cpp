@@ -74,6 +74,9 @@ void MatchLedger::CheckEnd(Room& room, const std::string& name) {
       return;
     }
   room.finished = !room.diverged;
+  if (room.finished)
+    finishedAt_.push_back(
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count());
 }
 
 MatchLedger::Totals MatchLedger::Summary() const {
@@ -89,6 +92,7 @@ MatchLedger::Totals MatchLedger::Summary() const {
       ++t.matchesInterrupted;
   }
   t.violations = violations_;
+  t.finishedAt = finishedAt_;
   t.latency = latency_;
   t.problems = problems_;
   return t;

@@ -10,6 +10,7 @@
 // moment each other table did. The first is its author's: a move's author takes it on its own
 // table as it sends it (a message to all runs the sender's handler at once, a caller settles
 // its call before "Open" goes out), so that is the move's send time.
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -40,6 +41,7 @@ class MatchLedger {
   struct Totals {
     int matchesStarted = 0;
     int matchesFinished = 0;
+    std::vector<double> finishedAt;  // seconds from the ledger's start, one per finished match
     // Still going when the run ended (every client stopped in the middle).
     int matchesInterrupted = 0;
     int desyncs = 0;  // rooms whose tables diverged
@@ -74,6 +76,8 @@ class MatchLedger {
   void Diverged(Room& room, const std::string& name, std::string what);
   void CheckEnd(Room& room, const std::string& name);
 
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  std::vector<double> finishedAt_;
   mutable std::mutex mutex_;
   std::map<std::string, Room> rooms_;
   int violations_ = 0;

@@ -126,6 +126,20 @@ OnlineSummary RunOnline(const OnlineOptions& options) {
   return summary;
 }
 
+double OnlineSummary::MatchesPerMinuteBetween(double from, double to) const {
+  if (to <= from) return 0;
+  const auto n = std::count_if(books.finishedAt.begin(), books.finishedAt.end(),
+                               [&](double at) { return at >= from && at < to; });
+  return static_cast<double>(n) * 60.0 / (to - from);
+}
+
+// The steady part of a run with a duration: its second half, when the first matches are over
+// and new ones still begin.
+static std::pair<double, double> SteadyWindow(const OnlineOptions& options) {
+  return options.duration ? std::pair{*options.duration / 2, *options.duration}
+                          : std::pair{0.0, 0.0};
+}
+
 std::string FormatOnlineText(const OnlineOptions& options, const OnlineSummary& s) {
   const MatchLedger::Totals& b = s.books;
   std::ostringstream out;
@@ -142,8 +156,14 @@ std::string FormatOnlineText(const OnlineOptions& options, const OnlineSummary& 
                 b.matchesStarted, b.matchesFinished, b.matchesInterrupted, b.desyncs,
                 s.offlineMatches);
   out << line;
-  std::snprintf(line, sizeof line, "matches per minute: %.1f\n", s.matchesPerMinute());
+  std::snprintf(line, sizeof line, "matches per minute: %.1f over the run", s.matchesPerMinute());
   out << line;
+  if (const auto [from, to] = SteadyWindow(options); to > from) {
+    std::snprintf(line, sizeof line, ", %.1f from %.0f s to %.0f s",
+                  s.MatchesPerMinuteBetween(from, to), from, to);
+    out << line;
+  }
+  out << '\n';
   std::snprintf(line, sizeof line,
                 "desyncs: %d (tables compared after every move: %lld comparisons)\n", b.desyncs,
                 static_cast<long long>(b.latency.count()));
@@ -192,6 +212,8 @@ std::string FormatOnlineJson(const OnlineOptions& options, const OnlineSummary& 
       {"matchesInterrupted", b.matchesInterrupted},
       {"matchesOffline", s.offlineMatches},
       {"matchesPerMinute", s.matchesPerMinute()},
+      {"matchesPerMinuteSteady",
+       s.MatchesPerMinuteBetween(SteadyWindow(options).first, SteadyWindow(options).second)},
       {"desyncs", b.desyncs},
       {"violations", b.violations},
       {"comparisons", b.latency.count()},

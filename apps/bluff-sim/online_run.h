@@ -27,6 +27,8 @@ struct OnlineSummary {
   double matchesPerMinute() const {
     return wallSeconds > 0 ? books.matchesFinished * 60.0 / wallSeconds : 0;
   }
+  // Matches finished per minute between two moments of the run (seconds from its start).
+  double MatchesPerMinuteBetween(double from, double to) const;
   // Nothing broke, and there was an online match to look at.
   bool ok() const {
     return books.matchesStarted > 0 && books.desyncs == 0 && books.violations == 0 &&

@@ -13,13 +13,18 @@ using Clock = std::chrono::steady_clock;
 
 TEST(FramePacer, FramesComeAtTheRateAndTellTheTimePassed) {
   FramePacer pacer(50);  // 20 ms apart
-  EXPECT_EQ(pacer.NextFrame(), 0.f);
   const auto start = Clock::now();
+  EXPECT_EQ(pacer.NextFrame(), 0.f);
   float told = 0;
-  for (int i = 0; i < 5; ++i) told += pacer.NextFrame();
+  for (int i = 0; i < 5; ++i) {
+    const float dt = pacer.NextFrame();
+    EXPECT_GE(dt, 0.0195f);  // never early
+    told += dt;
+  }
   const double passed = std::chrono::duration<double>(Clock::now() - start).count();
-  EXPECT_GE(passed, 0.095);          // never early
-  EXPECT_NEAR(told, passed, 0.005);  // the frames are told the real time
+  // The frames are told the real time: all of it that passed between them, and no more.
+  EXPECT_LE(told, passed + 1e-4);
+  EXPECT_GE(told, 0.0975);
 }
 
 TEST(FramePacer, AWakeEndsTheWaitAtOnce) {

@@ -37,13 +37,16 @@ TEST(ResourceUsage, ThisProcessIsMeasured) {
   EXPECT_GT(status->rssKiB, 0);
   EXPECT_GE(status->peakKiB, status->rssKiB);
 
-  // Busy work shows up on this thread's clock and the process's.
+  // Busy work shows up on this thread's clock and the process's (however little of the machine
+  // this thread gets: it spins until its clock moves, within a generous bound).
   const double thread0 = ThreadCpuSeconds(), process0 = ProcessCpuSeconds();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(60);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   volatile unsigned sink = 0;
-  while (std::chrono::steady_clock::now() < until) sink = sink + 1;
-  EXPECT_GT(ThreadCpuSeconds() - thread0, 0.02);
-  EXPECT_GE(ProcessCpuSeconds() - process0, ThreadCpuSeconds() - thread0 - 0.01);
+  while (ThreadCpuSeconds() - thread0 < 0.02 && std::chrono::steady_clock::now() < until)
+    for (int i = 0; i < 100000; ++i) sink = sink + 1;
+  const double thread = ThreadCpuSeconds() - thread0;
+  EXPECT_GE(thread, 0.02);
+  EXPECT_GE(ProcessCpuSeconds() - process0, thread - 0.01);
 }
 
 }  // namespace
