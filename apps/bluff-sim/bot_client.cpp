@@ -11,6 +11,7 @@
 #include "game/online/room_service_manager.h"
 #include "game/table/game_manager.h"
 #include "game/table/table_invariants.h"
+#include "game/table/table_setup.h"
 #include "game_instance.h"
 #include "resource_usage.h"
 #include "touch_mind.h"
@@ -90,7 +91,8 @@ void BotClient::Play() {
     GameManager* game = instance.LoadGameScene();
     if (!game) throw std::runtime_error("the game scene has no table");
     auto* rooms = game->GetComponent<RoomServiceManager>();
-    if (!rooms) throw std::runtime_error("the game scene has no room session");
+    auto* setup = game->GetComponent<TableSetup>();
+    if (!rooms || !setup) throw std::runtime_error("the game scene has no room session");
     TouchPlayer player(*game, instance.events(),
                        std::make_unique<PolicyMind>(*game, seed * 0x9E3779B97F4A7C15ull + match));
     player.SetThinkTime(options_.think);
@@ -131,9 +133,9 @@ void BotClient::Play() {
       const double now = instance.engine().time();
       if (winner && now - resultAt >= kLookAtResult) break;
       if (!invariants && now - startedAt > kLongestWaitForDeal) break;
-      // Once the run takes no new matches, a table not yet dealt is not waited for, nor is an
-      // offline match (the room service is not in it).
-      if (control_.noNewMatches && (!invariants || offline)) break;
+      // Once the run takes no new matches, a table still looking for players is not waited for,
+      // nor is an offline match (the room service is not in it). A match that has started is.
+      if (control_.noNewMatches && (offline || (!invariants && setup->mFindingMatch))) break;
       if (invariants)
         if (auto broken = invariants->Check(now)) {
           ledger.Violation(seated ? room : "(offline)", config_.index, *broken);
