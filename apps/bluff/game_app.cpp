@@ -22,6 +22,7 @@
 #include "game/common/game.h"
 #include "game/config/config_error.h"
 #include "game/config/game_skin_data.h"
+#include "game/online/online_settings.h"
 #include "game/ui/localization.h"
 #include "game_scenes.h"
 #include "l10n/csv.h"
@@ -136,7 +137,11 @@ int RunGameApp(const AppOptions& options) {
     return Fail(std::string("localisation error: ") + e.what());
   }
 
-  SetTableHandOver(options.seats, options.stake);
+  SetTableHandOver(options.seats, options.stake, options.online);
+  std::string roomsError;
+  const auto rooms = online::ParseRoomsAddress(settings.rooms, &roomsError);
+  if (!rooms) return Fail(roomsError);
+  online::OnlineSettings::ForThisThread() = *rooms;
 
   int status = 0;
   try {

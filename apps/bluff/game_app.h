@@ -17,7 +17,8 @@ struct AppOptions {
   bool headless = false;
   std::optional<int> seats;  // open an offline table with this many seats at once
   std::optional<int> stake;
-  int frames = 0;  // headless: frames to run after the boot (0: none)
+  bool online = false;  // a random online table instead of the computer's
+  int frames = 0;       // headless: frames to run after the boot (0: none)
   // A scripted tour of the game that saves its screenshots into this folder.
   std::filesystem::path screenshotsDir;
 #ifdef BLUFF_HAVE_SDL

@@ -44,13 +44,13 @@ void RegisterGameScenes(engine::Engine& engine) {
   TableSetup::firstSceneName = kBootScene;
 }
 
-void SetTableHandOver(std::optional<int> seats, std::optional<int> stake) {
+void SetTableHandOver(std::optional<int> seats, std::optional<int> stake, bool online) {
   if (seats) Game::NoOfPlayers = *seats;
   if (stake) Game::BetAmtForGame = *stake;
-  Game::FindOnlineMatch = false;
+  Game::FindOnlineMatch = online;
   Game::PlayWithFriends = false;
-  Game::PlayWithBots = true;  // computer play until the title scene offers the others
-  chooseTableInGameScene = !seats && !stake;
+  Game::PlayWithBots = !online;  // computer play until the title scene offers the others
+  chooseTableInGameScene = !online && !seats && !stake;
 }
 
 }  // namespace bluff

@@ -13,7 +13,8 @@ inline constexpr const char* kBootScene = "BootScene";
 void RegisterGameScenes(engine::Engine& engine);
 
 // The title scene's hand-over from the command line: seats or stake given open an offline table
-// against the computer; with neither the game scene offers its own table choice.
-void SetTableHandOver(std::optional<int> seats, std::optional<int> stake);
+// against the computer; with neither the game scene offers its own table choice. `online` goes
+// to a random online table instead (two seats unless given).
+void SetTableHandOver(std::optional<int> seats, std::optional<int> stake, bool online = false);
 
 }  // namespace bluff

@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
                  "Open an offline table with this many seats against the computer")
       ->check(CLI::Range(2, 4));
   app.add_option("--stake", options.stake, "Coin stake of that table")->check(CLI::PositiveNumber);
+  app.add_flag("--online", options.online,
+               "Go straight to a random online table of --seats seats (default 2) through the "
+               "room service (--rooms)");
 #ifdef BLUFF_HAVE_SDL
   platform::sdl::AddWindowFlags(app, options.window);
   app.add_option("--screenshots", options.screenshotsDir,

@@ -84,6 +84,10 @@ bool ReadBool(std::string_view text) {
 
 bool ParseInt(std::string_view text, int& value) {
   if (text.empty() || text.size() > 11) return false;
+  // As the writer makes it: no leading zeros, no "-0".
+  const std::string_view digits = text.front() == '-' ? text.substr(1) : text;
+  if (digits.empty() || (digits.front() == '0' && (digits.size() > 1 || text.front() == '-')))
+    return false;
   const char* first = text.data();
   const char* last = text.data() + text.size();
   const auto [end, error] = std::from_chars(first, last, value);

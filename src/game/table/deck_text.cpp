@@ -27,7 +27,7 @@ std::optional<std::vector<int>> Refuse(std::string* error, std::string reason) {
 
 // Plain decimal digits only, as the writer makes them.
 bool ParseUid(std::string_view text, int& uid) {
-  if (text.empty() || text.size() > 2) return false;
+  if (text.empty() || text.size() > 2 || (text.size() == 2 && text.front() == '0')) return false;
   for (char c : text)
     if (c < '0' || c > '9') return false;
   std::from_chars(text.data(), text.data() + text.size(), uid);

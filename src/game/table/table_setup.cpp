@@ -186,18 +186,22 @@ void TableSetup::StartGameImmediately_PlayOffline() {
   OnTableSelected(kQuickStartStake);
 }
 
-void TableSetup::OnPlayOffline() {
-  if (mPrivateRoom) {
-    HideWindow(mPanels.mTableSelection);
-    mGame.network().OnCreatePrivateRoom();
-    return;
-  }
+void TableSetup::ShowTable() {
   mScreenID = ScreenID::Game;
   isGameScreen = true;
   if (engine::GameObject* back = mGame.scene().mBackButton) {
     back->SetActive(true);
     if (auto* button = back->GetComponent<engine::Button>()) button->interactable = true;
   }
+}
+
+void TableSetup::OnPlayOffline() {
+  if (mPrivateRoom) {
+    HideWindow(mPanels.mTableSelection);
+    mGame.network().OnCreatePrivateRoom();
+    return;
+  }
+  ShowTable();
   HideWindow(mPanels.mTableSelection);
   if (!mWalletCharged) {
     mWalletCharged = true;

@@ -149,6 +149,7 @@ class TableSetup : public engine::Behaviour {
  private:
   void OnTableStarted();
   void ChooseSeats(Mode mode, bool offline);
+  void ShowTable();  // the table is the scene's panel, its back button live
   engine::Routine FillTick(engine::Image* tick);
   void TakeStake(int stake);
   void ApplySeatLayout();

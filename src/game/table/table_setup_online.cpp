@@ -155,12 +155,7 @@ void TableSetup::StartGameImmediately_PlayOnline() {
 }
 
 void TableSetup::StartOnlineMatch(bool isMaster) {
-  mScreenID = ScreenID::Game;
-  isGameScreen = true;
-  if (engine::GameObject* back = mGame.scene().mBackButton) {
-    back->SetActive(true);
-    if (auto* button = back->GetComponent<engine::Button>()) button->interactable = true;
-  }
+  ShowTable();
   HideWindow(mPanels.mFindingMatchScreen);
   HideWindow(mPanels.mLeaveMatchmakingWindow);
   HideWindow(mPanels.mTableSelection);

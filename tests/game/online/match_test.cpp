@@ -3,90 +3,123 @@
 // match must reach its result on all of them.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "online_client.h"
-#include "rooms/server_process.h"
+#include "online_fixture.h"
 
 namespace bluff::testing {
 namespace {
 
-class OnlineMatchTest : public ::testing::Test {
- protected:
-  // Clients that enter one after another (the first opens the table).
-  void Join(int count, int seats, int stake = 100) {
-    for (int i = 0; i < count; ++i) {
-      ClientOptions options;
-      options.name = "P" + std::to_string(clients_.size() + 1);
-      options.port = server_.port();
-      options.seats = seats;
-      options.stake = stake;
-      options.seed = 100 + clients_.size();
-      clients_.push_back(std::make_unique<OnlineClient>(options));
-      // The next one comes once this one sits at a table.
-      OnlineClient& last = *clients_.back();
-      ASSERT_TRUE(PumpUntil(
-          All(), [&] { return last.Get<bool>([&] { return last.rooms().InRoom(); }); }, 20000))
-          << options.name << " never reached a table";
-    }
-  }
-  std::vector<OnlineClient*> All() {
-    std::vector<OnlineClient*> all;
-    for (auto& c : clients_) all.push_back(c.get());
-    return all;
-  }
-  bool Everyone(const std::function<bool(OnlineClient&)>& test) {
-    for (auto& c : clients_)
-      if (!c->Get<bool>([&] { return test(*c); })) return false;
-    return true;
-  }
-  void ExpectAgreement() {
-    const auto digest = clients_[0]->Get<uint64_t>([&] { return Digest(*clients_[0]); });
-    for (auto& c : clients_) {
-      c->Do([&] {
-        const online::DigestCheck& check = c->rooms().digests();
-        // Every move of every other table was compared with this one's (the last may still be
-        // on its way).
-        const long long others = static_cast<long long>(clients_.size()) - 1;
-        EXPECT_GE(check.comparisons(), (c->game().movesPlayed() - 1) * others) << c->options().name;
-        EXPECT_EQ(check.divergences(), 0) << c->options().name << ": " << check.firstDivergence();
-        EXPECT_TRUE(c->rooms().refusals().empty())
-            << c->options().name << ": " << c->rooms().refusals().front();
-        const auto& counts = c->rooms().queue().counts();
-        EXPECT_EQ(counts.repeatedCompletions, 0);
-        EXPECT_EQ(Digest(*c), digest) << c->options().name;
-        // A whole match: the deal and many moves, each compared.
-        EXPECT_GT(c->game().movesPlayed(), 10);
-        EXPECT_TRUE(c->game().table().Over());
-        std::printf("%s: %d moves, %lld comparisons, %zu jobs, %.0f s of game time\n",
-                    c->options().name.c_str(), c->game().movesPlayed(), check.comparisons(),
-                    c->rooms().jobsRun().size(), c->time());
-      });
-    }
-  }
-  static uint64_t Digest(OnlineClient& c) {
-    rules::TableState play = c.game().table();
-    play.stakes = {};
-    return play.Digest();
-  }
+class OnlineMatchTest : public OnlineTest, public ::testing::WithParamInterface<int> {};
 
-  rooms::testing::ServerProcess server_;
-  std::vector<std::unique_ptr<OnlineClient>> clients_;
+TEST_P(OnlineMatchTest, PeopleAtEverySeatPlayToTheResultWithEqualTablesAfterEveryMove) {
+  const int seats = GetParam();
+  Join(seats, seats);
+  ASSERT_TRUE(PlayToResult()) << "no result";
+  ExpectAgreement();
+  // The seats are the join order; the table's creator is Turn1 and the master.
+  for (int i = 0; i < seats; ++i) EXPECT_EQ(Seat(*clients_[static_cast<size_t>(i)]), i);
+  EXPECT_TRUE(Is(*clients_[0], [&] { return clients_[0]->rooms().IsMasterClient(); }));
+  // Every seat's stake is in every pot.
+  for (OnlineClient* c : All())
+    EXPECT_EQ(c->Get<int>([&] { return c->game().GetTableCoins(); }), 100 * seats);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seats, OnlineMatchTest, ::testing::Values(2, 3, 4));
+
+// After 20 s of waiting the empty seats of a four-seat table are computer substitutes (played by
+// the master, under substitute records 2 and 3), or, alone, the table is an offline one.
+struct Waiting {
+  int humans;
+  std::vector<int> substituteSeats;
 };
 
-TEST_F(OnlineMatchTest, TwoSeatsPlayToTheResultWithEqualTablesAfterEveryMove) {
-  Join(2, 2);
-  ASSERT_TRUE(PumpUntil(All(), [&] {
-    return Everyone([](OnlineClient& c) { return c.game().IsResultDeclared(); });
-  })) << "no result";
+class SubstituteTest : public OnlineTest, public ::testing::WithParamInterface<Waiting> {};
+
+TEST_P(SubstituteTest, EmptySeatsAreFilledAfterTwentySecondsAndTheMatchIsPlayedOut) {
+  const Waiting waiting = GetParam();
+  Join(waiting.humans, 4);
+  OnlineClient& master = *clients_[0];
+  // Nothing happens before the wait is over, the room closes at 15 s.
+  ASSERT_TRUE(
+      PumpUntil(All(), [&] { return Is(master, [&] { return master.setup().timer > 16; }); }));
+  EXPECT_TRUE(Is(master, [&] { return master.setup().mFindingMatch; }));
+  if (waiting.humans > 1) {
+    EXPECT_FALSE(Is(master, [&] { return master.rooms().IsRoomVisible(); }));
+  }
+  ASSERT_TRUE(PlayToResult()) << "no result";
   ExpectAgreement();
-  // The seats sit where they joined: the table's creator first, and it is the master.
-  EXPECT_EQ(clients_[0]->Get<int>([&] { return ToInt(clients_[0]->game().localSeat()); }), 0);
-  EXPECT_EQ(clients_[1]->Get<int>([&] { return ToInt(clients_[1]->game().localSeat()); }), 1);
-  EXPECT_TRUE(clients_[0]->Get<bool>([&] { return clients_[0]->rooms().IsMasterClient(); }));
+  if (waiting.humans == 1) {
+    // An offline match against the computer: nothing is left in the room service.
+    EXPECT_FALSE(Is(master, [&] { return master.rooms().IsConnected(); }));
+    EXPECT_TRUE(Is(master, [&] { return master.game().IsAIMode(); }));
+    return;
+  }
+  for (int seat : waiting.substituteSeats) {
+    auto nameAt = [seat](OnlineClient& c) {
+      return c.Get<std::string>(
+          [&] { return c.game().scene().NameAt(c.game().PositionIndexOf(ToTurn(seat))); });
+    };
+    for (OnlineClient* c : All()) {
+      EXPECT_TRUE(
+          Is(*c, [&] { return c->game().IsSubstituteAt(c->game().PositionIndexOf(ToTurn(seat))); }))
+          << c->options().name << " seat " << seat;
+      // Every client shows the master's substitute under the same name.
+      EXPECT_EQ(nameAt(*c), nameAt(master)) << c->options().name << " seat " << seat;
+      EXPECT_NE(nameAt(*c), TableSetup::kGuestName);
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Humans, SubstituteTest,
+                         ::testing::Values(Waiting{1, {}}, Waiting{2, {2, 3}}, Waiting{3, {3}}));
+
+// A player leaving while the table waits: every higher seat moves down one.
+struct Leave {
+  int leaver;                   // index of the client that leaves: its seat
+  std::vector<int> seatsAfter;  // of the others, in join order
+};
+
+class RenumberTest : public OnlineTest, public ::testing::WithParamInterface<Leave> {};
+
+TEST_P(RenumberTest, HigherSeatsMoveDownAndTheNextJoinerTakesTheFreeSeat) {
+  const Leave leave = GetParam();
+  Join(3, 4);
+  clients_[static_cast<size_t>(leave.leaver)].reset();
+  std::vector<OnlineClient*> rest = All();
+  ASSERT_TRUE(PumpUntil(
+      rest,
+      [&] {
+        for (size_t i = 0; i < rest.size(); ++i)
+          if (Seat(*rest[i]) != leave.seatsAfter[i]) return false;
+        return true;
+      },
+      20000));
+  for (OnlineClient* c : rest) {
+    // The nick name follows the seat, and the table still waits.
+    const std::string nick = c->Get<std::string>([&] { return c->rooms().client()->nick_name(); });
+    EXPECT_EQ(nick, "Turn" + std::to_string(Seat(*c) + 1));
+    EXPECT_TRUE(Is(*c, [&] { return c->setup().mFindingMatch; }));
+  }
+  OnlineClient& next = Add(4);
+  EXPECT_EQ(Seat(next), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Leavers, RenumberTest,
+                         ::testing::Values(Leave{0, {0, 1}}, Leave{1, {0, 1}}, Leave{2, {0, 1}}));
+
+TEST_F(OnlineTest, DifferentSeatCountsNeverMeetAndClientsWithDifferentStakesDo) {
+  OnlineClient& two = Add(2, true, true, 100);
+  OnlineClient& three = Add(3, true, true, 500);
+  auto room = [](OnlineClient& c) {
+    return c.Get<std::string>([&] { return c.rooms().client()->room()->name; });
+  };
+  EXPECT_NE(room(two), room(three));
+  EXPECT_EQ(Is(three, [&] { return three.rooms().PlayerCount() == 1; }), true);
+  OnlineClient& otherTwo = Add(2, true, true, 50);
+  EXPECT_EQ(room(otherTwo), room(two));
+  // The two-seat table starts at once, with both stakes in its pot.
+  ASSERT_TRUE(PumpUntil(
+      {&two, &otherTwo, &three},
+      [&] { return Is(otherTwo, [&] { return otherTwo.game().GetTableCoins() == 150; }); }, 20000));
 }
 
 }  // namespace

@@ -58,6 +58,9 @@ class OnlineClient {
   // Leaves for good: the scene and its engine end (the room sees the client go).
   void Stop();
   const ClientOptions& options() const { return mOptions; }
+  void SetAutoPlay(bool on) {
+    Do([&] { mOptions.autoPlay = on; });
+  }
 
  private:
   struct World;
