@@ -174,6 +174,7 @@ void TableSetup::StartOnlineMatch(bool isMaster) {
   mFindingMatch = false;
   const int stake = mGame.StakeAt(0);
   mGame.SetCoins(mGame.GetCoins() - stake);
+  if (engine::PlayerPrefs::store()) PlayerProfile::SetCoins(mGame.GetCoins());
   mGame.host().TakeFromWallet(stake);
   mWalletCharged = true;
   if (isMaster || !mPrivateRoom) {
