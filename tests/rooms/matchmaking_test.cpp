@@ -12,7 +12,7 @@ class MatchmakingTest : public RoomsTest {
   void SetUp() override { StartServer(); }
 };
 
-TEST_F(MatchmakingTest, TablesOfTwoThreeAndFourSeatsAreKeptApartByMaxPlayers) {
+TEST_P(MatchmakingTest, TablesOfTwoThreeAndFourSeatsAreKeptApartByMaxPlayers) {
   // Players arrive mixed; each looks for a table of its own size.
   const std::vector<int> arrivals = {4, 2, 3, 4, 2, 3, 4, 3, 4};
   std::vector<std::unique_ptr<TestClient>> clients;
@@ -77,7 +77,7 @@ TEST_F(MatchmakingTest, TablesOfTwoThreeAndFourSeatsAreKeptApartByMaxPlayers) {
   EXPECT_TRUE(late->events.Has("random_failed NO_MATCH")) << late->events.events.back();
 }
 
-TEST_F(MatchmakingTest, FilterNeedsBothThePropertyAndTheMaximum) {
+TEST_P(MatchmakingTest, FilterNeedsBothThePropertyAndTheMaximum) {
   auto host = Connect("host");
   RoomOptions options = TableOptions(3);
   options.properties["Stake"] = 50;  // not published: random join cannot filter on it
@@ -109,7 +109,7 @@ TEST_F(MatchmakingTest, FilterNeedsBothThePropertyAndTheMaximum) {
   }
 }
 
-TEST_F(MatchmakingTest, RoomWithoutPropertiesIsOnlyReachedByName) {
+TEST_P(MatchmakingTest, RoomWithoutPropertiesIsOnlyReachedByName) {
   auto host = Connect("host");
   RoomOptions options;
   options.max_players = 2;
@@ -127,6 +127,8 @@ TEST_F(MatchmakingTest, RoomWithoutPropertiesIsOnlyReachedByName) {
   EXPECT_EQ(seeker->client.room()->name, "4321");
   EXPECT_EQ(seeker->client.room()->max_players, 2);
 }
+
+ROOMS_ON_EVERY_THREAD_COUNT(MatchmakingTest);
 
 }  // namespace
 }  // namespace rooms::testing
