@@ -14,6 +14,12 @@ namespace {
 
 using std::chrono::milliseconds;
 
+#ifdef BLUFF_ROOMS_SERVER_TSAN
+constexpr bool kServerUnderThreadSanitizer = true;
+#else
+constexpr bool kServerUnderThreadSanitizer = false;
+#endif
+
 class AbuseTest : public RoomsTest {
  protected:
   // Two well-behaved players in a room; after each abuse they must still talk to each other.
@@ -486,8 +492,11 @@ TEST_P(AbuseTest, StalledReadersAreDroppedWithinTheTotalSendBudget) {
   // checks the budget after its own batch.
   const long bound =
       rss_before + static_cast<long>(kTotal / 1024) + 3 * 1024 + (GetParam() - 1) * 512;
-  EXPECT_LE(peak, bound) << "peak resident " << peak << " KiB, " << rss_before
-                         << " KiB before the stalled readers were sent anything";
+  // ThreadSanitizer's shadow memory is resident too, and grows with every byte touched.
+  if (!kServerUnderThreadSanitizer) {
+    EXPECT_LE(peak, bound) << "peak resident " << peak << " KiB, " << rss_before
+                           << " KiB before the stalled readers were sent anything";
+  }
   EXPECT_NE(output.find("over the budget of " + std::to_string(kTotal)), std::string::npos)
       << output;
   ExpectPlayersStillServed("stalled readers over the total send budget");

@@ -3,6 +3,9 @@
 #include "rooms/server/connection.h"
 
 namespace rooms::server {
+namespace {
+thread_local const ServerThread* current_thread = nullptr;
+}  // namespace
 
 ServerThread::ServerThread(int index) : index_(index), io_(1), work_(asio::make_work_guard(io_)) {}
 
@@ -11,13 +14,20 @@ ServerThread::~ServerThread() {
 }
 
 void ServerThread::Start() {
-  thread_ = std::thread([this] { io_.run(); });
+  thread_ = std::thread([this] {
+    current_thread = this;
+    io_.run();
+  });
 }
 
 void ServerThread::Stop() {
   work_.reset();
   io_.stop();
   if (thread_.joinable()) thread_.join();
+}
+
+bool ServerThread::running_here() const {
+  return current_thread == this;
 }
 
 std::size_t ServerThread::Drain() {

@@ -62,7 +62,8 @@ class ServerThread {
   void Stop();
   // Runs the handlers that are ready without waiting; the number run. For after Stop().
   std::size_t Drain();
-  bool running_here() const { return std::this_thread::get_id() == thread_.get_id(); }
+  // Whether the caller is this thread.
+  bool running_here() const;
 
  private:
   void Flush();
