@@ -232,6 +232,8 @@ class Worker {
       if (n <= 0) throw std::runtime_error("the server closed a connection under load");
       client.in.append(buffer_.data(), static_cast<std::size_t>(n));
       HandleFrames(client, MicrosSince(origin_, Clock::now()));
+      // A short read emptied the socket: the edge-triggered epoll reports the next data.
+      if (static_cast<std::size_t>(n) < buffer_.size()) return;
     }
   }
 
