@@ -174,7 +174,15 @@ class Worker {
         }
       }
       FlushWrites();
-      const int ready = epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 0);
+      // Sleep until the next call is due (or input comes): a thread that spins loses its core
+      // to the scheduler at random, and a late send would count as the server's delay.
+      const auto next_due = start + microseconds(static_cast<std::int64_t>(k * interval_us));
+      const auto wait = std::clamp<Clock::duration>(
+          next_due - Clock::now(), Clock::duration::zero(), std::chrono::milliseconds(1));
+      const timespec timeout{
+          0, static_cast<long>(duration_cast<std::chrono::nanoseconds>(wait).count())};
+      const int ready =
+          epoll_pwait2(epoll_, events.data(), static_cast<int>(events.size()), &timeout, nullptr);
       for (int e = 0; e < ready; ++e) {
         Client& client = *clients_[events[e].data.u64];
         if (events[e].events & EPOLLIN) ReadAll(client);
