@@ -73,6 +73,11 @@ std::shared_ptr<Connection> Connection::Adopt(ServerThread& thread, Carried carr
 Connection::~Connection() = default;
 
 void Connection::Start(Handlers handlers) {
+  if (closed_) {
+    // Closed before it started (a kick that came first): the owner still hears of it.
+    if (handlers.on_close) handlers.on_close(CloseReason::kLocal, "closed before it started");
+    return;
+  }
   handlers_ = std::move(handlers);
   if (!socket_.is_open()) {
     CloseNow(CloseReason::kNetworkError, "the connection could not be moved to its room's thread");
@@ -95,11 +100,8 @@ void Connection::ReadSome() {
       [self = shared_from_this()](const std::error_code& error, std::size_t size) {
         if (self->closed_ || self->released_) return;
         if (error) {
-          if (error == asio::error::eof) {
-            self->CloseNow(CloseReason::kPeerClosed, "connection closed by peer");
-          } else {
-            self->CloseNow(CloseReason::kNetworkError, error.message());
-          }
+          auto [reason, detail] = ReadEnded(error);
+          self->CloseNow(reason, std::move(detail));
           return;
         }
         self->decoder_.Commit(size);
@@ -115,9 +117,7 @@ void Connection::HandleFrames() {
     const auto status = decoder_.Next(body);
     if (status == FrameDecoder::Status::kNeedMore) break;
     if (status == FrameDecoder::Status::kTooLarge) {
-      const std::string detail = "frame of " + std::to_string(decoder_.announced_size()) +
-                                 " bytes exceeds the limit of " +
-                                 std::to_string(decoder_.max_frame_bytes()) + " bytes";
+      const std::string detail = decoder_.TooLargeDetail();
       if (auto on_oversize = std::move(handlers_.on_oversize)) on_oversize(detail);
       if (!closing_) CloseNow(CloseReason::kFrameTooLarge, detail);
       return;

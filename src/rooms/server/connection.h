@@ -32,7 +32,7 @@ struct LinkState {
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  enum class CloseReason { kLocal, kPeerClosed, kNetworkError, kFrameTooLarge, kSendQueueFull };
+  using CloseReason = FrameSocket::CloseReason;  // the same reasons as the client's socket
 
   struct Limits {
     std::size_t max_frame_bytes = 64 * 1024;
