@@ -422,7 +422,9 @@ TEST_P(AbuseTest, StalledReadersAreDroppedWithinTheTotalSendBudget) {
   // Each stalled reader may be owed a whole MiB, but all of them together only two.
   constexpr std::size_t kPerClient = 1 << 20;
   constexpr std::size_t kTotal = 2 << 20;
-  constexpr int kRooms = 12;
+  // Enough readers that without the total budget they would be owed far more (24 MiB) than
+  // the budget and the server's own overhead on eight threads together.
+  constexpr int kRooms = 24;
   StartWithPlayers({"--max-send-queue-bytes", std::to_string(kPerClient), "--max-total-send-bytes",
                     std::to_string(kTotal), "--send-buffer-bytes", "16384",
                     "--max-calls-per-second", "1000000", "--max-clients-per-address", "100"});
@@ -487,11 +489,11 @@ TEST_P(AbuseTest, StalledReadersAreDroppedWithinTheTotalSendBudget) {
   const long peak = StatusKiB(server_->pid(), "VmHWM");
   const std::string output = server_->Output();
   // Without the total budget the readers would be owed up to kRooms MiB at once. What the
-  // server holds besides the frames owed (buffers, parsing) is given 3 MiB, and half a MiB
-  // for each further thread: each parses and encodes in an allocator arena of its own, and
+  // server holds besides the frames owed (buffers, parsing) is given 3 MiB, and a MiB for
+  // each further thread: each parses and encodes in an allocator arena of its own, and
   // checks the budget after its own batch.
   const long bound =
-      rss_before + static_cast<long>(kTotal / 1024) + 3 * 1024 + (GetParam() - 1) * 512;
+      rss_before + static_cast<long>(kTotal / 1024) + 3 * 1024 + (GetParam() - 1) * 1024;
   // ThreadSanitizer's shadow memory is resident too, and grows with every byte touched.
   if (!kServerUnderThreadSanitizer) {
     EXPECT_LE(peak, bound) << "peak resident " << peak << " KiB, " << rss_before
