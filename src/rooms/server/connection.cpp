@@ -16,6 +16,8 @@ namespace {
 // Small reads keep the per-connection buffer small when thousands of clients are connected;
 // a read still carries every frame that fits, and they are handled as one run.
 constexpr std::size_t kReadChunkBytes = 4096;
+// Reads of a full chunk in a row before the connection lets the others of its thread go first.
+constexpr int kChunksPerTurn = 16;
 // Frames per send(); the kernel takes at most IOV_MAX buffers, and a batch rarely has more.
 constexpr std::size_t kBuffersPerSend = 64;
 }  // namespace
@@ -90,41 +92,67 @@ void Connection::Start(Handlers handlers) {
   }
   socket_.non_blocking(true, ignored);
   if (head_ < queued_.size()) RequestFlush();
-  HandleFrames();
+  // Frames carried from another thread first, then whatever the socket holds.
+  if (HandleFrames()) ReadAvailable();
 }
 
-void Connection::ReadSome() {
-  char* space = decoder_.Prepare(kReadChunkBytes);
-  socket_.async_read_some(
-      asio::buffer(space, kReadChunkBytes),
-      [self = shared_from_this()](const std::error_code& error, std::size_t size) {
-        if (self->closed_ || self->released_) return;
-        if (error) {
-          auto [reason, detail] = ReadEnded(error);
-          self->CloseNow(reason, std::move(detail));
-          return;
-        }
-        self->decoder_.Commit(size);
-        ThreadCounters::Add(self->thread_.counters().bytes_in, size);
-        self->HandleFrames();
-      });
+void Connection::ReadAvailable() {
+  for (int chunk = 1;; ++chunk) {
+    char* space = decoder_.Prepare(kReadChunkBytes);
+    const ssize_t got = ::recv(socket_.native_handle(), space, kReadChunkBytes, 0);
+    if (got > 0) {
+      const auto size = static_cast<std::size_t>(got);
+      decoder_.Commit(size);
+      ThreadCounters::Add(thread_.counters().bytes_in, size);
+      if (!HandleFrames()) return;
+      // A short read took all there was; what comes next raises a new event.
+      if (size < kReadChunkBytes) break;
+      if (chunk == kChunksPerTurn) {
+        // More is waiting, but the other connections of this thread get their turn first.
+        asio::post(thread_.io(), [self = shared_from_this()] {
+          if (!self->closed_ && !self->released_) self->ReadAvailable();
+        });
+        return;
+      }
+      continue;
+    }
+    if (got == 0) return CloseNow(CloseReason::kPeerClosed, "connection closed by peer");
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+    return CloseNow(CloseReason::kNetworkError,
+                    std::error_code(errno, std::generic_category()).message());
+  }
+  WaitReadable();
 }
 
-void Connection::HandleFrames() {
+void Connection::WaitReadable() {
+  // Only ever after the socket was read empty: the wait then cannot miss data already there,
+  // and a read that finds nothing is never paid for.
+  socket_.async_wait(asio::socket_base::wait_read,
+                     [self = shared_from_this()](const std::error_code& error) {
+                       if (self->closed_ || self->released_) return;
+                       if (error) {
+                         auto [reason, detail] = ReadEnded(error);
+                         return self->CloseNow(reason, std::move(detail));
+                       }
+                       self->ReadAvailable();
+                     });
+}
+
+bool Connection::HandleFrames() {
   std::string_view body;
   for (;;) {
-    if (closed_ || closing_ || released_) return;  // stop reading once closing or handed on
+    if (closed_ || closing_ || released_) return false;  // stop reading once closing or handed on
     const auto status = decoder_.Next(body);
-    if (status == FrameDecoder::Status::kNeedMore) break;
+    if (status == FrameDecoder::Status::kNeedMore) return true;
     if (status == FrameDecoder::Status::kTooLarge) {
       const std::string detail = decoder_.TooLargeDetail();
       if (auto on_oversize = std::move(handlers_.on_oversize)) on_oversize(detail);
       if (!closing_) CloseNow(CloseReason::kFrameTooLarge, detail);
-      return;
+      return false;
     }
     handlers_.on_frame(body);
   }
-  ReadSome();
 }
 
 bool Connection::Send(Frame frame) {

@@ -101,8 +101,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Connection(ServerThread& thread, asio::ip::tcp::socket socket, Limits limits,
              std::shared_ptr<LinkState> link, FrameDecoder decoder);
 
-  void ReadSome();
-  void HandleFrames();
+  // Reads until the socket is empty, handling the frames of each read as one run.
+  void ReadAvailable();
+  void WaitReadable();
+  // False once reading has stopped (closing, or handed to another thread).
+  bool HandleFrames();
   void RequestFlush();
   void WriteQueued();
   void WaitWritable();

@@ -45,11 +45,12 @@ void Session::Admit() {
 }
 
 void Session::Start() {
+  const bool refused = !refusal_.empty();
+  if (refused) phase_ = Phase::kClosed;  // a refused client's hello is not answered
   connection_->Start(MakeHandlers());
-  if (!refusal_.empty()) {
+  if (refused) {
     core_.stats().connections_refused.fetch_add(1, std::memory_order_relaxed);
     if (core_.MayLogDrop()) spdlog::warn("refused {}: {}", address_, refusal_);
-    phase_ = Phase::kClosed;
     wire::ServerMessage message;
     message.mutable_disconnect()->set_code(refusal_code_);
     message.mutable_disconnect()->set_message(std::move(refusal_));
