@@ -14,10 +14,10 @@ namespace {
 
 using std::chrono::milliseconds;
 
-#ifdef BLUFF_ROOMS_SERVER_TSAN
-constexpr bool kServerUnderThreadSanitizer = true;
+#ifdef BLUFF_ROOMS_SERVER_SANITIZED
+constexpr bool kServerUnderSanitizer = true;
 #else
-constexpr bool kServerUnderThreadSanitizer = false;
+constexpr bool kServerUnderSanitizer = false;
 #endif
 
 class AbuseTest : public RoomsTest {
@@ -494,8 +494,9 @@ TEST_P(AbuseTest, StalledReadersAreDroppedWithinTheTotalSendBudget) {
   // checks the budget after its own batch.
   const long bound =
       rss_before + static_cast<long>(kTotal / 1024) + 3 * 1024 + (GetParam() - 1) * 1024;
-  // ThreadSanitizer's shadow memory is resident too, and grows with every byte touched.
-  if (!kServerUnderThreadSanitizer) {
+  // A sanitizer's shadow memory (and ASan's quarantine) is resident too, and grows with every
+  // byte touched.
+  if (!kServerUnderSanitizer) {
     EXPECT_LE(peak, bound) << "peak resident " << peak << " KiB, " << rss_before
                            << " KiB before the stalled readers were sent anything";
   }
