@@ -53,7 +53,16 @@ Connection::Connection(ServerThread& thread, asio::ip::tcp::socket socket, Limit
       linger_timer_(thread.io()),
       limits_(limits),
       link_(std::move(link)),
-      decoder_(std::move(decoder)) {}
+      decoder_(std::move(decoder)) {
+  // Set here, not in Start(): a connection may send (an answer) before it starts reading. A
+  // descriptor handed over keeps them.
+  std::error_code ignored;
+  socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
+  if (limits_.send_buffer_bytes > 0) {
+    socket_.set_option(asio::socket_base::send_buffer_size(limits_.send_buffer_bytes), ignored);
+  }
+  socket_.non_blocking(true, ignored);
+}
 
 std::shared_ptr<Connection> Connection::Adopt(ServerThread& thread, Carried carried, Limits limits,
                                               std::shared_ptr<LinkState> link) {
@@ -85,12 +94,6 @@ void Connection::Start(Handlers handlers) {
     CloseNow(CloseReason::kNetworkError, "the connection could not be moved to its room's thread");
     return;
   }
-  std::error_code ignored;
-  socket_.set_option(asio::ip::tcp::no_delay(true), ignored);
-  if (limits_.send_buffer_bytes > 0) {
-    socket_.set_option(asio::socket_base::send_buffer_size(limits_.send_buffer_bytes), ignored);
-  }
-  socket_.non_blocking(true, ignored);
   if (head_ < queued_.size()) RequestFlush();
   // Frames carried from another thread first, then whatever the socket holds.
   if (HandleFrames()) ReadAvailable();

@@ -10,7 +10,9 @@
 namespace rooms::server {
 namespace {
 
-constexpr int kRandomJoinAttempts = 3;  // a chosen room may fill up before the join lands
+// Rooms one random join may try: a chosen room may fill up before the join lands, most of
+// all when a crowd asks at once and everyone is offered the same room first.
+constexpr int kRandomJoinAttempts = 16;
 constexpr auto kCreationWindow = std::chrono::minutes(1);
 
 Frame MakeFrame(const wire::ServerMessage& message) {
@@ -171,12 +173,15 @@ void Session::JoinOnItsThread(const RoomRef& ref, wire::Operation operation) {
   asio::post(target.io(), [self = shared_from_this(), &target, carried = std::move(*carried),
                            room = ref.room, operation]() mutable {
     self->thread_ = &target;
-    self->connection_ = Connection::Adopt(target, std::move(carried), self->limits_, self->link_);
+    const auto connection =
+        Connection::Adopt(target, std::move(carried), self->limits_, self->link_);
+    self->connection_ = connection;
     self->moving_.store(false, std::memory_order_release);
     self->phase_ = Phase::kLobby;
     self->JoinHere(room, operation);
-    // Frames that came behind the join in the same read are handled now, in the room.
-    self->connection_->Start(self->MakeHandlers());
+    // Frames that came behind the join in the same read are handled now, in the room; unless
+    // a random join found this room full and moved on to the next one's thread.
+    if (self->connection_ == connection) connection->Start(self->MakeHandlers());
   });
 }
 
@@ -188,8 +193,8 @@ void Session::JoinHere(const std::shared_ptr<Room>& room, wire::Operation operat
     phase_ = Phase::kInRoom;
     return;
   }
-  if (operation == wire::OP_JOIN_RANDOM &&
-      static_cast<int>(random_tried_.size()) < kRandomJoinAttempts) {
+  if (operation == wire::OP_JOIN_RANDOM) {
+    // Taken meanwhile: the next room that fits, until none is left (or the attempts are).
     random_tried_.push_back(room->name());
     TryRandomRoom();
     return;
@@ -399,7 +404,7 @@ void Session::TryRandomRoom() {
   filter.max_players = random_request_.expected_max_players();
   for (const auto& [key, value] : random_request_.expected_properties())
     filter.expected[key] = value;
-  for (;;) {
+  while (static_cast<int>(random_tried_.size()) < kRandomJoinAttempts) {
     const auto name = core_.lobby().FindRandom(tag_, filter, random_tried_);
     if (!name) break;
     if (const RoomRef room = core_.FindRoom(tag_, *name); room.room) {
@@ -407,7 +412,6 @@ void Session::TryRandomRoom() {
       return;
     }
     random_tried_.push_back(*name);  // listed but already gone from this node
-    if (static_cast<int>(random_tried_.size()) > kRandomJoinAttempts) break;
   }
   phase_ = Phase::kLobby;
   std::string wanted;
