@@ -143,6 +143,8 @@ void Connection::WaitReadable() {
 }
 
 bool Connection::HandleFrames() {
+  // A copy: the owner may release or close the connection from inside, which drops handlers_.
+  const auto on_frame = handlers_.on_frame;
   std::string_view body;
   for (;;) {
     if (closed_ || closing_ || released_) return false;  // stop reading once closing or handed on
@@ -154,7 +156,7 @@ bool Connection::HandleFrames() {
       if (!closing_) CloseNow(CloseReason::kFrameTooLarge, detail);
       return false;
     }
-    handlers_.on_frame(body);
+    on_frame(body);
   }
 }
 

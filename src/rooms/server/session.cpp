@@ -161,10 +161,10 @@ void Session::OnClosed(Connection::CloseReason reason, const std::string& detail
   core_.Forget(this, address_, admission_);
 }
 
-void Session::JoinOnItsThread(const RoomRef& ref, wire::Operation operation) {
+bool Session::JoinOnItsThread(const RoomRef& ref, wire::Operation operation) {
   if (ref.thread == thread_) return JoinHere(ref.room, operation);
   auto carried = connection_->Release();
-  if (!carried) return;  // closing: the join dies with the connection
+  if (!carried) return false;  // closing: the join dies with the connection
   ServerThread& target = *ref.thread;
   phase_ = Phase::kMoving;
   moving_.store(true, std::memory_order_release);
@@ -178,29 +178,31 @@ void Session::JoinOnItsThread(const RoomRef& ref, wire::Operation operation) {
     self->connection_ = connection;
     self->moving_.store(false, std::memory_order_release);
     self->phase_ = Phase::kLobby;
-    self->JoinHere(room, operation);
-    // Frames that came behind the join in the same read are handled now, in the room; unless
-    // a random join found this room full and moved on to the next one's thread.
-    if (self->connection_ == connection) connection->Start(self->MakeHandlers());
+    // A random join that finds this room full may move on to the next one's thread at once;
+    // the session is not this thread's to touch then.
+    if (self->JoinHere(room, operation)) return;
+    // Frames that came behind the join in the same read are handled now, in the room.
+    connection->Start(self->MakeHandlers());
   });
+  return true;
 }
 
-void Session::JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation) {
+bool Session::JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation) {
   const JoinResult result = room->Join(shared_from_this(), nick_);
   if (result.joined()) {
     room_ = room;
     actor_ = result.actor;
     phase_ = Phase::kInRoom;
-    return;
+    return false;
   }
   if (operation == wire::OP_JOIN_RANDOM) {
     // Taken meanwhile: the next room that fits, until none is left (or the attempts are).
     random_tried_.push_back(room->name());
-    TryRandomRoom();
-    return;
+    return TryRandomRoom();
   }
   phase_ = Phase::kLobby;
   SendError(operation, result.code, result.message);
+  return false;
 }
 
 bool Session::AdmitRequest() {
@@ -399,7 +401,7 @@ void Session::HandleJoinRandom(const wire::JoinRandomRoom& request) {
   TryRandomRoom();
 }
 
-void Session::TryRandomRoom() {
+bool Session::TryRandomRoom() {
   RandomJoinFilter filter;
   filter.max_players = random_request_.expected_max_players();
   for (const auto& [key, value] : random_request_.expected_properties())
@@ -408,8 +410,7 @@ void Session::TryRandomRoom() {
     const auto name = core_.lobby().FindRandom(tag_, filter, random_tried_);
     if (!name) break;
     if (const RoomRef room = core_.FindRoom(tag_, *name); room.room) {
-      JoinOnItsThread(room, wire::OP_JOIN_RANDOM);
-      return;
+      return JoinOnItsThread(room, wire::OP_JOIN_RANDOM);
     }
     random_tried_.push_back(*name);  // listed but already gone from this node
   }
@@ -424,6 +425,7 @@ void Session::TryRandomRoom() {
   }
   SendError(wire::OP_JOIN_RANDOM, wire::ERROR_NO_MATCH,
             "no open room matches" + (wanted.empty() ? std::string() : " " + wanted));
+  return false;
 }
 
 bool Session::RequireRoom(wire::Operation operation) {

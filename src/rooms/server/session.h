@@ -68,10 +68,12 @@ class Session final : public Participant, public std::enable_shared_from_this<Se
   void HandleCreate(wire::CreateRoom& request);
   void HandleJoin(const wire::JoinRoom& request);
   void HandleJoinRandom(const wire::JoinRandomRoom& request);
-  void TryRandomRoom();
+  // These three return true when the session has left for another thread: from then on it
+  // belongs to that thread, and the caller must not touch it.
+  bool TryRandomRoom();
   // Joins the room on its thread, moving there first when it is another.
-  void JoinOnItsThread(const RoomRef& ref, wire::Operation operation);
-  void JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation);
+  bool JoinOnItsThread(const RoomRef& ref, wire::Operation operation);
+  bool JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation);
   void HandleLeave();
   void HandleNickName(const wire::SetNickName& request);
   void HandleFlags(const wire::SetRoomFlags& request);
