@@ -1,6 +1,7 @@
 #pragma once
-// One of the server's threads with an io_context of its own (concurrency hint 1: nothing
-// there takes a lock). The rooms and sessions it owns run only here. Output is not written
+// One of the server's threads with an io_context of its own (concurrency hint 1: the
+// scheduler runs as for a single thread, and its locks are never contended). The rooms and
+// sessions it owns run only here. Output is not written
 // where it is produced: connections with frames to send line up here, and once the ready
 // handlers of a turn have run they are flushed together, one send() per connection for the
 // frames of every sender in the batch.
