@@ -227,6 +227,12 @@ void Connection::WriteQueued() {
 }
 
 void Connection::WaitWritable() {
+  // A peer that is always a little behind never lets the queue run empty: forget the slots of
+  // the frames already sent now and then, so the queue does not grow without end.
+  if (head_ * 2 >= queued_.size()) {
+    queued_.erase(queued_.begin(), queued_.begin() + static_cast<std::ptrdiff_t>(head_));
+    head_ = 0;
+  }
   waiting_writable_ = true;
   socket_.async_wait(asio::socket_base::wait_write,
                      [self = shared_from_this()](const std::error_code& error) {
