@@ -91,7 +91,9 @@ int main(int argc, char** argv) {
       ->envname("BLUFF_ROOMS_ADDRESS");
   app.add_option("--port", config.port, "TCP port; 0 picks a free one")
       ->envname("BLUFF_ROOMS_PORT");
-  app.add_option("--threads", config.threads, "io_context threads")
+  app.add_option("--threads", config.threads,
+                 "Server threads, each running whole rooms (default: one per core, at most " +
+                     std::to_string(rooms::server::kMaxDefaultThreads) + ")")
       ->envname("BLUFF_ROOMS_THREADS")
       ->check(CLI::Range(1, 256));
   app.add_option("--max-frame-bytes", config.max_frame_bytes, "Largest frame a client may send")

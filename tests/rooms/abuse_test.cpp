@@ -14,6 +14,12 @@ namespace {
 
 using std::chrono::milliseconds;
 
+#ifdef BLUFF_ROOMS_SERVER_SANITIZED
+constexpr bool kServerUnderSanitizer = true;
+#else
+constexpr bool kServerUnderSanitizer = false;
+#endif
+
 class AbuseTest : public RoomsTest {
  protected:
   // Two well-behaved players in a room; after each abuse they must still talk to each other.
@@ -133,7 +139,7 @@ std::string Header(std::uint32_t size) {
   return header;
 }
 
-TEST_F(AbuseTest, BadFramesAreDroppedWithAReason) {
+TEST_P(AbuseTest, BadFramesAreDroppedWithAReason) {
   StartWithPlayers({"--max-frame-bytes", "1024"});
   std::mt19937 random(7);
   std::string noise(200, '\0');
@@ -190,7 +196,7 @@ TEST_F(AbuseTest, BadFramesAreDroppedWithAReason) {
   }
 }
 
-TEST_F(AbuseTest, TruncatedFramesDoNotDisturbOthers) {
+TEST_P(AbuseTest, TruncatedFramesDoNotDisturbOthers) {
   StartWithPlayers({"--handshake-timeout-ms", "300"});
   wire::ClientMessage hello;
   hello.mutable_hello()->set_protocol(kProtocolVersion);
@@ -210,7 +216,7 @@ TEST_F(AbuseTest, TruncatedFramesDoNotDisturbOthers) {
   }
 }
 
-TEST_F(AbuseTest, FloodingClientIsRateLimitedThenDropped) {
+TEST_P(AbuseTest, FloodingClientIsRateLimitedThenDropped) {
   StartWithPlayers({"--max-calls-per-second", "50"});
   RawClient flood(server_->port());
   ASSERT_TRUE(flood.Hello());
@@ -244,7 +250,7 @@ TEST_F(AbuseTest, FloodingClientIsRateLimitedThenDropped) {
   ExpectPlayersStillServed("a flood");
 }
 
-TEST_F(AbuseTest, ClientThatStopsReadingIsDroppedNotBuffered) {
+TEST_P(AbuseTest, ClientThatStopsReadingIsDroppedNotBuffered) {
   ASSERT_NO_FATAL_FAILURE(StartWithSlowReader());
   // Roughly 8 KiB per call, sent until the server gives up on the slow reader.
   std::vector<Value> payload(8, std::string(1000, 'p'));
@@ -262,7 +268,7 @@ TEST_F(AbuseTest, ClientThatStopsReadingIsDroppedNotBuffered) {
   ExpectPlayersStillServed("a slow reader");
 }
 
-TEST_F(AbuseTest, SlowReaderIsDroppedBeforeItIsOwedMoreThanTheLimit) {
+TEST_P(AbuseTest, SlowReaderIsDroppedBeforeItIsOwedMoreThanTheLimit) {
   ASSERT_NO_FATAL_FAILURE(StartWithSlowReader());
   // One call's frame is a quarter of the limit, so four fill it: a count that left out the
   // part of a frame the kernel has not taken yet would hold more than the limit.
@@ -305,7 +311,7 @@ TEST_F(AbuseTest, SlowReaderIsDroppedBeforeItIsOwedMoreThanTheLimit) {
   ExpectPlayersStillServed("a slow reader");
 }
 
-TEST_F(AbuseTest, SilentConnectionsLeaveRoomForHonestClients) {
+TEST_P(AbuseTest, SilentConnectionsLeaveRoomForHonestClients) {
   // Silent connections up to the whole cap, as if from many addresses each under its limit.
   // The handshake time-out is far off: only the budget for connections without a hello can
   // make room.
@@ -351,7 +357,7 @@ long LastSuppressedCount(const std::string& output) {
   return last;
 }
 
-TEST_F(AbuseTest, HostileBurstWritesABoundedLog) {
+TEST_P(AbuseTest, HostileBurstWritesABoundedLog) {
   constexpr int kLinesPerSecond = 5;
   StartWithPlayers({"--max-log-lines-per-second", std::to_string(kLinesPerSecond),
                     "--stats-interval", "1", "--log-level", "info"});
@@ -412,11 +418,13 @@ long StatusKiB(pid_t pid, const std::string& field) {
   return -1;
 }
 
-TEST_F(AbuseTest, StalledReadersAreDroppedWithinTheTotalSendBudget) {
+TEST_P(AbuseTest, StalledReadersAreDroppedWithinTheTotalSendBudget) {
   // Each stalled reader may be owed a whole MiB, but all of them together only two.
   constexpr std::size_t kPerClient = 1 << 20;
   constexpr std::size_t kTotal = 2 << 20;
-  constexpr int kRooms = 12;
+  // Enough readers that without the total budget they would be owed far more (24 MiB) than
+  // the budget and the server's own overhead on eight threads together.
+  constexpr int kRooms = 24;
   StartWithPlayers({"--max-send-queue-bytes", std::to_string(kPerClient), "--max-total-send-bytes",
                     std::to_string(kTotal), "--send-buffer-bytes", "16384",
                     "--max-calls-per-second", "1000000", "--max-clients-per-address", "100"});
@@ -481,16 +489,23 @@ TEST_F(AbuseTest, StalledReadersAreDroppedWithinTheTotalSendBudget) {
   const long peak = StatusKiB(server_->pid(), "VmHWM");
   const std::string output = server_->Output();
   // Without the total budget the readers would be owed up to kRooms MiB at once. What the
-  // server holds besides the frames owed (buffers, parsing) is given 3 MiB.
-  const long bound = rss_before + static_cast<long>(kTotal / 1024) + 3 * 1024;
-  EXPECT_LE(peak, bound) << "peak resident " << peak << " KiB, " << rss_before
-                         << " KiB before the stalled readers were sent anything";
+  // server holds besides the frames owed (buffers, parsing) is given 3 MiB, and a MiB for
+  // each further thread: each parses and encodes in an allocator arena of its own, and
+  // checks the budget after its own batch.
+  const long bound =
+      rss_before + static_cast<long>(kTotal / 1024) + 3 * 1024 + (GetParam() - 1) * 1024;
+  // A sanitizer's shadow memory (and ASan's quarantine) is resident too, and grows with every
+  // byte touched.
+  if (!kServerUnderSanitizer) {
+    EXPECT_LE(peak, bound) << "peak resident " << peak << " KiB, " << rss_before
+                           << " KiB before the stalled readers were sent anything";
+  }
   EXPECT_NE(output.find("over the budget of " + std::to_string(kTotal)), std::string::npos)
       << output;
   ExpectPlayersStillServed("stalled readers over the total send budget");
 }
 
-TEST_F(AbuseTest, StalledReaderIsFoundBeforeTheKernelHoldsMuchForIt) {
+TEST_P(AbuseTest, StalledReaderIsFoundBeforeTheKernelHoldsMuchForIt) {
   // A small kernel send buffer: the server itself soon owes the stalled reader its limit.
   constexpr std::size_t kPerClient = 64 << 10;
   constexpr int kSendBuffer = 16 << 10;
@@ -547,7 +562,7 @@ TEST_F(AbuseTest, StalledReaderIsFoundBeforeTheKernelHoldsMuchForIt) {
   ExpectPlayersStillServed("a stalled reader");
 }
 
-TEST_F(AbuseTest, PerAddressAndPerClientRoomLimits) {
+TEST_P(AbuseTest, PerAddressAndPerClientRoomLimits) {
   StartWithPlayers({"--max-clients-per-address", "4", "--max-rooms-per-client", "2"});
   auto third = Connect("third");
   auto fourth = Connect("fourth");
@@ -592,6 +607,8 @@ TEST_F(AbuseTest, PerAddressAndPerClientRoomLimits) {
   ASSERT_TRUE(PumpUntil({again.get()}, [&] { return again->events.Has("left 1 fourth"); }));
   ExpectPlayersStillServed("the limits");
 }
+
+ROOMS_ON_EVERY_THREAD_COUNT(AbuseTest);
 
 }  // namespace
 }  // namespace rooms::testing

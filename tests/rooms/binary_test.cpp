@@ -3,6 +3,7 @@
 
 #include <csignal>
 
+#include "rooms_fixture.h"
 #include "server_process.h"
 #include "support/loopback.h"
 #include "test_client.h"
@@ -20,8 +21,9 @@ std::vector<std::string> OnLoopback(std::vector<std::string> extra) {
 TEST(RoomsBinary, HelpListsTheSettingsAndTheirEnvironmentVariables) {
   std::string output;
   EXPECT_EQ(RunServerToExit({"--help"}, output), 0);
-  for (const char* expected : {"--port", "--threads", "--max-frame-bytes", "--max-calls-per-second",
-                               "--idle-timeout-ms", "BLUFF_ROOMS_ADDRESS", "BLUFF_ROOMS_PORT"}) {
+  for (const char* expected :
+       {"--port", "--threads", "--max-frame-bytes", "--max-calls-per-second", "--idle-timeout-ms",
+        "BLUFF_ROOMS_ADDRESS", "BLUFF_ROOMS_PORT", "one per core"}) {
     EXPECT_NE(output.find(expected), std::string::npos) << expected;
   }
 }
@@ -44,9 +46,14 @@ TEST(RoomsBinary, BadSettingsAreRefusedWithAMessage) {
   }
 }
 
-TEST(RoomsBinary, LogsAStatsLineEveryIntervalAndStopsCleanlyOnSigint) {
+// The parameter is the number of server threads: each must stop cleanly.
+class RoomsBinaryThreads : public ::testing::TestWithParam<int> {};
+
+TEST_P(RoomsBinaryThreads, LogsAStatsLineEveryIntervalAndStopsCleanlyOnSigint) {
   std::string output;
-  const int code = RunServerToExit(OnLoopback({"--stats-interval", "1"}), output, 1500, SIGINT);
+  const int code = RunServerToExit(
+      OnLoopback({"--stats-interval", "1", "--threads", std::to_string(GetParam())}), output, 1500,
+      SIGINT);
   EXPECT_EQ(code, 0) << output;
   EXPECT_NE(output.find(std::string("listening on ") + testsupport::kLoopbackHost + ":"),
             std::string::npos)
@@ -66,6 +73,8 @@ TEST(RoomsBinary, EnvironmentConfiguresTheServer) {
   EXPECT_EQ(second.events.last_disconnect.server_code, wire::ERROR_TOO_MANY_CONNECTIONS);
   EXPECT_EQ(server.Stop(), 0);
 }
+
+ROOMS_ON_EVERY_THREAD_COUNT(RoomsBinaryThreads);
 
 }  // namespace
 }  // namespace rooms::testing

@@ -6,11 +6,10 @@
 namespace rooms::testing {
 namespace {
 
-// Run with one server thread (rooms and sessions share it) and with several (each on a strand).
-class CallsTest : public RoomsTest, public ::testing::WithParamInterface<int> {
+class CallsTest : public RoomsTest {
  protected:
   void SetUp() override {
-    StartServer({"--max-calls-per-second", "5000", "--threads", std::to_string(GetParam())});
+    StartServer({"--max-calls-per-second", "5000"});
     for (const char* nick : {"Turn1", "Turn2", "Turn3"}) {
       players_.push_back(Connect(nick));
       ASSERT_TRUE(players_.back());
@@ -165,10 +164,7 @@ TEST_P(CallsTest, CallsArriveInOrderPerSenderAndTheOwnCopyFirst) {
   EXPECT_TRUE(seqs_from(b, 2).empty()) << "a call to the others came back to its sender";
 }
 
-INSTANTIATE_TEST_SUITE_P(ServerThreads, CallsTest, ::testing::Values(1, 4),
-                         [](const ::testing::TestParamInfo<int>& info) {
-                           return std::to_string(info.param) + "Threads";
-                         });
+ROOMS_ON_EVERY_THREAD_COUNT(CallsTest);
 
 }  // namespace
 }  // namespace rooms::testing

@@ -28,7 +28,9 @@ wire::ErrorCode WaitOutIdleTimeout(std::uint16_t port, const std::vector<TestCli
   return code;
 }
 
-TEST_F(RoomsTest, DifferentVersionTagsNeverMeet) {
+using ConnectionTest = RoomsTest;
+
+TEST_P(ConnectionTest, DifferentVersionTagsNeverMeet) {
   StartServer();
   auto old_client = Connect("old", "Bluff_v0.9_Tarn");
   auto new_client = Connect("new", kTag);
@@ -60,7 +62,7 @@ TEST_F(RoomsTest, DifferentVersionTagsNeverMeet) {
   EXPECT_FALSE(new_client->events.HasPrefix("entered"));
 }
 
-TEST_F(RoomsTest, KeepAliveHoldsAQuietClientAndTheIdleTimeOutDropsASilentOne) {
+TEST_P(ConnectionTest, KeepAliveHoldsAQuietClientAndTheIdleTimeOutDropsASilentOne) {
   StartServer({"--idle-timeout-ms", "500"});
   auto a = Connect("a");
   auto b = Connect("b");
@@ -88,14 +90,14 @@ TEST_F(RoomsTest, KeepAliveHoldsAQuietClientAndTheIdleTimeOutDropsASilentOne) {
   EXPECT_GT(a->client.round_trip().count(), 0);
 }
 
-TEST_F(RoomsTest, HandshakeTimeOutDropsAClientThatNeverSaysHello) {
+TEST_P(ConnectionTest, HandshakeTimeOutDropsAClientThatNeverSaysHello) {
   StartServer({"--handshake-timeout-ms", "200"});
   RawClient mute(server_->port());
   EXPECT_EQ(mute.WaitForDisconnect(), wire::ERROR_HANDSHAKE_TIMEOUT);
   EXPECT_TRUE(mute.WaitForClose());
 }
 
-TEST_F(RoomsTest, BackgroundKeepsTheSeatForTheBackgroundTimeOutThenLeaves) {
+TEST_P(ConnectionTest, BackgroundKeepsTheSeatForTheBackgroundTimeOutThenLeaves) {
   StartServer({"--idle-timeout-ms", "500"});
   auto away = Connect("away");
   auto stay = Connect("stay");
@@ -134,7 +136,7 @@ TEST_F(RoomsTest, BackgroundKeepsTheSeatForTheBackgroundTimeOutThenLeaves) {
   EXPECT_TRUE(stay->client.IsMasterClient());
 }
 
-TEST_F(RoomsTest, ServerShutdownIsReportedAsConnectionLost) {
+TEST_P(ConnectionTest, ServerShutdownIsReportedAsConnectionLost) {
   StartServer();
   auto c = Connect("c");
   ASSERT_TRUE(JoinOrCreateTable(*c, 4));
@@ -145,7 +147,7 @@ TEST_F(RoomsTest, ServerShutdownIsReportedAsConnectionLost) {
   EXPECT_EQ(c->events.last_disconnect.server_code, wire::ERROR_SHUTTING_DOWN);
 }
 
-TEST_F(RoomsTest, DisconnectReportsNothingAndConnectWorksAgain) {
+TEST_P(ConnectionTest, DisconnectReportsNothingAndConnectWorksAgain) {
   StartServer();
   auto c = Connect("c");
   ASSERT_TRUE(JoinOrCreateTable(*c, 2));
@@ -199,6 +201,8 @@ TEST(RoomsConnectionFailure, SilentServerTimesOutTheHandshakeAndThenTheLink) {
   ASSERT_TRUE(PumpUntil({&silent_case}, [&] { return silent_case.events.HasPrefix("lost"); }));
   EXPECT_EQ(silent_case.events.last_disconnect.cause, DisconnectCause::kServerTimeout);
 }
+
+ROOMS_ON_EVERY_THREAD_COUNT(ConnectionTest);
 
 }  // namespace
 }  // namespace rooms::testing

@@ -34,7 +34,7 @@ class MasterTest : public RoomsTest {
   std::vector<std::unique_ptr<TestClient>> players_;
 };
 
-TEST_F(MasterTest, EnteredEventsArriveInJoinOrder) {
+TEST_P(MasterTest, EnteredEventsArriveInJoinOrder) {
   const auto& first = players_[0]->events.events;
   const auto entered2 = std::find(first.begin(), first.end(), "entered 2 Turn2");
   const auto entered3 = std::find(first.begin(), first.end(), "entered 3 Turn3");
@@ -46,7 +46,7 @@ TEST_F(MasterTest, EnteredEventsArriveInJoinOrder) {
   EXPECT_EQ(players_[2]->client.room()->players.size(), 3u);
 }
 
-TEST_F(MasterTest, MasterLeavingHandsTheRoleToTheLowestRemainingActor) {
+TEST_P(MasterTest, MasterLeavingHandsTheRoleToTheLowestRemainingActor) {
   ASSERT_TRUE(players_[0]->client.IsMasterClient());
   players_[0]->client.Disconnect();
   players_[0].reset();
@@ -78,7 +78,7 @@ TEST_F(MasterTest, MasterLeavingHandsTheRoleToTheLowestRemainingActor) {
   EXPECT_TRUE(players_[2]->events.Has("left 2 Turn2"));
 }
 
-TEST_F(MasterTest, HandOverOnRequest) {
+TEST_P(MasterTest, HandOverOnRequest) {
   auto all = All();
   // The master hands over to the next player in join order, as a backgrounded master does.
   const Player* next = players_[0]->client.NextPlayer(players_[0]->client.local_actor());
@@ -105,6 +105,8 @@ TEST_F(MasterTest, HandOverOnRequest) {
   }));
   EXPECT_TRUE(players_[2]->client.IsMasterClient());
 }
+
+ROOMS_ON_EVERY_THREAD_COUNT(MasterTest);
 
 }  // namespace
 }  // namespace rooms::testing

@@ -1,4 +1,5 @@
 // Random matchmaking: tables of different sizes never mix, seats follow join order.
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -12,7 +13,7 @@ class MatchmakingTest : public RoomsTest {
   void SetUp() override { StartServer(); }
 };
 
-TEST_F(MatchmakingTest, TablesOfTwoThreeAndFourSeatsAreKeptApartByMaxPlayers) {
+TEST_P(MatchmakingTest, TablesOfTwoThreeAndFourSeatsAreKeptApartByMaxPlayers) {
   // Players arrive mixed; each looks for a table of its own size.
   const std::vector<int> arrivals = {4, 2, 3, 4, 2, 3, 4, 3, 4};
   std::vector<std::unique_ptr<TestClient>> clients;
@@ -77,7 +78,7 @@ TEST_F(MatchmakingTest, TablesOfTwoThreeAndFourSeatsAreKeptApartByMaxPlayers) {
   EXPECT_TRUE(late->events.Has("random_failed NO_MATCH")) << late->events.events.back();
 }
 
-TEST_F(MatchmakingTest, FilterNeedsBothThePropertyAndTheMaximum) {
+TEST_P(MatchmakingTest, FilterNeedsBothThePropertyAndTheMaximum) {
   auto host = Connect("host");
   RoomOptions options = TableOptions(3);
   options.properties["Stake"] = 50;  // not published: random join cannot filter on it
@@ -109,7 +110,7 @@ TEST_F(MatchmakingTest, FilterNeedsBothThePropertyAndTheMaximum) {
   }
 }
 
-TEST_F(MatchmakingTest, RoomWithoutPropertiesIsOnlyReachedByName) {
+TEST_P(MatchmakingTest, RoomWithoutPropertiesIsOnlyReachedByName) {
   auto host = Connect("host");
   RoomOptions options;
   options.max_players = 2;
@@ -127,6 +128,83 @@ TEST_F(MatchmakingTest, RoomWithoutPropertiesIsOnlyReachedByName) {
   EXPECT_EQ(seeker->client.room()->name, "4321");
   EXPECT_EQ(seeker->client.room()->max_players, 2);
 }
+
+class CrowdTest : public RoomsTest {
+ protected:
+  void SetUp() override { StartServer({"--max-clients-per-address", "100"}); }
+};
+
+TEST_P(CrowdTest, ACrowdJoiningAtOnceFillsEverySeatAndNoMore) {
+  // Ten tables of four wait; forty players ask for a random seat at the same moment. The
+  // rooms are spread over the server's threads and the seekers move to them as they join.
+  constexpr int kTables = 10;
+  constexpr int kSeekers = 40;
+  std::vector<std::unique_ptr<TestClient>> hosts;
+  for (int i = 0; i < kTables; ++i) {
+    hosts.push_back(Connect("host" + std::to_string(i)));
+    ASSERT_TRUE(hosts.back());
+    ASSERT_TRUE(hosts.back()->client.CreateRoom("", TableOptions(4)));
+  }
+  std::vector<TestClient*> all;
+  for (auto& host : hosts) all.push_back(host.get());
+  ASSERT_TRUE(PumpUntil(all, [&] {
+    return std::all_of(hosts.begin(), hosts.end(),
+                       [](const auto& h) { return h->client.InRoom(); });
+  }));
+  std::vector<std::unique_ptr<TestClient>> seekers;
+  for (int i = 0; i < kSeekers; ++i) {
+    seekers.push_back(Connect("seeker" + std::to_string(i)));
+    ASSERT_TRUE(seekers.back());
+    all.push_back(seekers.back().get());
+  }
+  RandomJoinFilter four;
+  four.expected_properties["MaxPlayers"] = 4;
+  four.expected_max_players = 4;
+  for (auto& seeker : seekers) ASSERT_TRUE(seeker->client.JoinRandomRoom(four));
+  const auto answered = [](const TestClient& c) {
+    return c.client.InRoom() || c.events.HasPrefix("random_failed");
+  };
+  ASSERT_TRUE(PumpUntil(all, [&] {
+    return std::all_of(seekers.begin(), seekers.end(), [&](const auto& s) { return answered(*s); });
+  }));
+  int seated = 0;
+  for (const auto& seeker : seekers) {
+    if (seeker->client.InRoom()) {
+      ++seated;
+    } else {
+      EXPECT_TRUE(seeker->events.Has("random_failed NO_MATCH")) << seeker->events.events.back();
+    }
+  }
+  EXPECT_EQ(seated, kTables * 3) << "a free seat was left while a seeker was turned away";
+
+  // Every table is full, and all four at it agree on who sits where.
+  ASSERT_TRUE(PumpUntil(all, [&] {
+    return std::all_of(hosts.begin(), hosts.end(),
+                       [](const auto& h) { return h->client.player_count() == 4; });
+  }));
+  std::map<std::string, std::vector<TestClient*>> by_room;
+  for (auto* c : all) {
+    if (c->client.InRoom()) by_room[c->client.room()->name].push_back(c);
+  }
+  ASSERT_EQ(by_room.size(), static_cast<std::size_t>(kTables));
+  for (const auto& [name, members] : by_room) {
+    ASSERT_EQ(members.size(), 4u) << name;
+    std::set<int> actors;
+    for (auto* member : members) {
+      actors.insert(member->client.local_actor());
+      ASSERT_EQ(member->client.room()->players.size(), 4u) << name;
+      for (std::size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(member->client.room()->players[k].actor,
+                  members[0]->client.room()->players[k].actor)
+            << name;
+      }
+    }
+    EXPECT_EQ(actors, (std::set<int>{1, 2, 3, 4})) << name;
+  }
+}
+
+ROOMS_ON_EVERY_THREAD_COUNT(MatchmakingTest);
+ROOMS_ON_EVERY_THREAD_COUNT(CrowdTest);
 
 }  // namespace
 }  // namespace rooms::testing

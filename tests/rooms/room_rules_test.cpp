@@ -34,7 +34,7 @@ class RoomRulesTest : public RoomsTest {
   }
 };
 
-TEST_F(RoomRulesTest, NamedRoomsRefuseDuplicatesAndFreeTheNameWhenEmpty) {
+TEST_P(RoomRulesTest, NamedRoomsRefuseDuplicatesAndFreeTheNameWhenEmpty) {
   auto a = Connect("a");
   auto b = Connect("b");
   auto c = Connect("c");
@@ -68,7 +68,7 @@ TEST_F(RoomRulesTest, NamedRoomsRefuseDuplicatesAndFreeTheNameWhenEmpty) {
   EXPECT_EQ(b->client.local_actor(), 1);
 }
 
-TEST_F(RoomRulesTest, ClosedRoomsRefuseJoinsAndHiddenRoomsAreNotListedOrMatched) {
+TEST_P(RoomRulesTest, ClosedRoomsRefuseJoinsAndHiddenRoomsAreNotListedOrMatched) {
   auto host = Connect("host");
   auto guest = Connect("guest");
   ASSERT_EQ(Create(*host, "5555", TableOptions(4)), "joined");
@@ -108,7 +108,7 @@ TEST_F(RoomRulesTest, ClosedRoomsRefuseJoinsAndHiddenRoomsAreNotListedOrMatched)
   EXPECT_EQ(Join(*late, "5555"), "join_failed ROOM_CLOSED");
 }
 
-TEST_F(RoomRulesTest, InvalidRequestsAreRefusedWithAReason) {
+TEST_P(RoomRulesTest, InvalidRequestsAreRefusedWithAReason) {
   auto c = Connect("c");
   struct Case {
     const char* what;
@@ -142,7 +142,7 @@ TEST_F(RoomRulesTest, InvalidRequestsAreRefusedWithAReason) {
   EXPECT_EQ(Create(*c, "ok", RoomOptions{}), "joined");
 }
 
-TEST_F(RoomRulesTest, NickNamesReachEveryoneInTheRoom) {
+TEST_P(RoomRulesTest, NickNamesReachEveryoneInTheRoom) {
   auto a = Connect("Turn1");
   auto b = Connect("Turn2");
   ASSERT_EQ(Create(*a, "", TableOptions(3)), "joined");
@@ -156,6 +156,8 @@ TEST_F(RoomRulesTest, NickNamesReachEveryoneInTheRoom) {
   ASSERT_TRUE(PumpUntil({a.get(), b.get()}, [&] { return a->events.Has("changed 2 Turn1"); }));
   EXPECT_EQ(a->client.FindPlayer(2)->nick_name, "Turn1");
 }
+
+ROOMS_ON_EVERY_THREAD_COUNT(RoomRulesTest);
 
 }  // namespace
 }  // namespace rooms::testing

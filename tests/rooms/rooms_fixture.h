@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -13,9 +14,14 @@
 namespace rooms::testing {
 
 // Each test runs its own bluff-rooms process; the server must also exit cleanly at the end.
-class RoomsTest : public ::testing::Test {
+// The parameter is the number of server threads (see ROOMS_ON_EVERY_THREAD_COUNT).
+class RoomsTest : public ::testing::TestWithParam<int> {
  protected:
   void StartServer(std::vector<std::string> args = {}) {
+    if (std::find(args.begin(), args.end(), "--threads") == args.end()) {
+      args.emplace_back("--threads");
+      args.emplace_back(std::to_string(GetParam()));
+    }
     server_ = std::make_unique<ServerProcess>(std::move(args));
   }
 
@@ -35,4 +41,14 @@ class RoomsTest : public ::testing::Test {
   std::unique_ptr<ServerProcess> server_;
 };
 
+inline std::string ThreadCountName(const ::testing::TestParamInfo<int>& info) {
+  return std::to_string(info.param) + "Threads";
+}
+
 }  // namespace rooms::testing
+
+// Runs every test of `suite` (a RoomsTest) against servers of 1, 2, 4 and 8 threads: rooms
+// and sessions then share a thread, or are spread so that joins move sessions between them.
+#define ROOMS_ON_EVERY_THREAD_COUNT(suite)                                      \
+  INSTANTIATE_TEST_SUITE_P(ServerThreads, suite, ::testing::Values(1, 2, 4, 8), \
+                           ::rooms::testing::ThreadCountName)

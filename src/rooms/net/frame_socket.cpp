@@ -38,11 +38,8 @@ void FrameSocket::ReadSome() {
       [self = shared_from_this()](const std::error_code& error, std::size_t size) {
         if (self->closed_) return;
         if (error) {
-          if (error == asio::error::eof) {
-            self->CloseNow(CloseReason::kPeerClosed, "connection closed by peer");
-          } else {
-            self->CloseNow(CloseReason::kNetworkError, error.message());
-          }
+          auto [reason, detail] = ReadEnded(error);
+          self->CloseNow(reason, std::move(detail));
           return;
         }
         self->decoder_.Commit(size);
@@ -53,10 +50,7 @@ void FrameSocket::ReadSome() {
           const auto status = self->decoder_.Next(body);
           if (status == FrameDecoder::Status::kNeedMore) break;
           if (status == FrameDecoder::Status::kTooLarge) {
-            const std::string detail = "frame of " +
-                                       std::to_string(self->decoder_.announced_size()) +
-                                       " bytes exceeds the limit of " +
-                                       std::to_string(self->decoder_.max_frame_bytes()) + " bytes";
+            const std::string detail = self->decoder_.TooLargeDetail();
             if (self->on_oversize_) {
               auto on_oversize = std::move(self->on_oversize_);
               on_oversize(detail);
@@ -222,6 +216,12 @@ void FrameSocket::CloseNow(CloseReason reason, std::string detail) {
   on_frame_ = nullptr;
   on_oversize_ = nullptr;
   if (on_close) on_close(reason, detail);
+}
+
+std::pair<FrameSocket::CloseReason, std::string> ReadEnded(const std::error_code& error) {
+  if (error == asio::error::eof)
+    return {FrameSocket::CloseReason::kPeerClosed, "connection closed by peer"};
+  return {FrameSocket::CloseReason::kNetworkError, error.message()};
 }
 
 }  // namespace rooms

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rooms/wire/frame_codec.h"
@@ -121,5 +122,8 @@ class FrameSocket : public std::enable_shared_from_this<FrameSocket> {
   std::vector<Frame> in_flight_;
   std::vector<asio::const_buffer> buffers_;
 };
+
+// Why a read that failed with `error` ended the connection, in words for the log.
+std::pair<FrameSocket::CloseReason, std::string> ReadEnded(const std::error_code& error);
 
 }  // namespace rooms

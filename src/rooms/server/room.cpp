@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "rooms/server/server_core.h"
-#include "rooms/server/session.h"
-
 namespace rooms::server {
 namespace {
 
@@ -19,11 +16,12 @@ void FillPlayer(wire::Player& out, int actor, const std::string& nick) {
 
 }  // namespace
 
-Room::Room(ServerCore& core, std::string tag, RoomSettings settings)
-    : core_(core),
+Room::Room(Lobby& lobby, std::string tag, RoomSettings settings,
+           std::function<void(const Room&)> on_empty)
+    : lobby_(lobby),
       tag_(std::move(tag)),
       settings_(std::move(settings)),
-      strand_(core.MakeExecutor()) {}
+      on_empty_(std::move(on_empty)) {}
 
 RoomListing Room::Listing() const {
   RoomListing listing;
@@ -42,7 +40,7 @@ RoomListing Room::Listing() const {
 }
 
 void Room::PublishListing() {
-  if (!dead_) core_.lobby().Update(tag_, Listing());
+  if (!dead_) lobby_.Update(tag_, Listing());
 }
 
 wire::RoomState Room::State() const {
@@ -66,25 +64,13 @@ Room::Member* Room::FindMember(int actor) {
 
 void Room::Broadcast(const Frame& frame, int except_actor) {
   for (const auto& member : members_) {
-    if (member.actor != except_actor) member.session->Deliver(frame);
+    if (member.actor != except_actor) member.participant->Deliver(frame);
   }
 }
 
-void Room::SendError(const Member& member, wire::Operation operation, wire::ErrorCode code,
-                     std::string message) {
-  member.session->SendError(operation, code, std::move(message));
-}
-
-void Room::Join(std::shared_ptr<Session> session, std::string nick, wire::Operation operation) {
-  asio::post(strand_,
-             [self = shared_from_this(), session = std::move(session), nick = std::move(nick),
-              operation]() mutable { self->DoJoin(session, std::move(nick), operation); });
-}
-
-void Room::DoJoin(const std::shared_ptr<Session>& session, std::string nick,
-                  wire::Operation operation) {
-  const auto refuse = [&](wire::ErrorCode code, std::string message) {
-    session->JoinFailed(operation, code, std::move(message), settings_.name);
+JoinResult Room::Join(std::shared_ptr<Participant> participant, const std::string& nick) {
+  const auto refuse = [](wire::ErrorCode code, std::string message) {
+    return JoinResult{0, code, std::move(message)};
   };
   if (dead_) return refuse(wire::ERROR_ROOM_NOT_FOUND, "room '" + settings_.name + "' is gone");
   if (!settings_.open)
@@ -96,28 +82,21 @@ void Room::DoJoin(const std::shared_ptr<Session>& session, std::string nick,
   }
   const int actor = next_actor_++;
   if (master_ == 0) master_ = actor;
-  members_.push_back(Member{actor, nick, session});
-
+  members_.push_back(Member{actor, nick, participant});
   PublishListing();
-  // The session learns its room before the client can hear of it, so the client's next
-  // request already finds the room.
-  session->Joined(shared_from_this(), actor);
+
   wire::ServerMessage joined;
   *joined.mutable_room_joined()->mutable_room() = State();
   joined.mutable_room_joined()->set_actor(actor);
-  session->Deliver(MakeFrame(joined));
+  participant->Deliver(MakeFrame(joined));
 
   wire::ServerMessage entered;
   FillPlayer(*entered.mutable_player_entered()->mutable_player(), actor, nick);
   Broadcast(MakeFrame(entered), actor);
+  return JoinResult{actor, wire::ERROR_NONE, {}};
 }
 
 void Room::Leave(int actor, bool by_request) {
-  asio::post(strand_,
-             [self = shared_from_this(), actor, by_request] { self->DoLeave(actor, by_request); });
-}
-
-void Room::DoLeave(int actor, bool by_request) {
   const auto it = std::find_if(members_.begin(), members_.end(),
                                [actor](const Member& m) { return m.actor == actor; });
   if (it == members_.end()) return;
@@ -126,13 +105,12 @@ void Room::DoLeave(int actor, bool by_request) {
   if (by_request) {
     wire::ServerMessage left;
     left.mutable_left_room();
-    leaver.session->Deliver(MakeFrame(left));
-    leaver.session->Left();
+    leaver.participant->Deliver(MakeFrame(left));
   }
   if (members_.empty()) {
     dead_ = true;
-    core_.lobby().Withdraw(tag_, settings_.name);
-    core_.RemoveRoom(tag_, settings_.name, this);
+    lobby_.Withdraw(tag_, settings_.name);
+    if (on_empty_) on_empty_(*this);
     return;
   }
   PublishListing();
@@ -147,77 +125,62 @@ void Room::DoLeave(int actor, bool by_request) {
   }
 }
 
-void Room::SetNickName(int actor, std::string nick) {
-  asio::post(strand_, [self = shared_from_this(), actor, nick = std::move(nick)]() mutable {
-    Member* member = self->FindMember(actor);
-    if (!member) return;
-    member->nick = std::move(nick);
-    wire::ServerMessage changed;
-    FillPlayer(*changed.mutable_player_changed()->mutable_player(), actor, member->nick);
-    self->Broadcast(MakeFrame(changed));
-  });
+void Room::SetNickName(int actor, const std::string& nick) {
+  Member* member = FindMember(actor);
+  if (!member) return;
+  member->nick = nick;
+  wire::ServerMessage changed;
+  FillPlayer(*changed.mutable_player_changed()->mutable_player(), actor, nick);
+  Broadcast(MakeFrame(changed));
 }
 
 void Room::SetFlags(int actor, std::optional<bool> open, std::optional<bool> visible) {
-  asio::post(strand_, [self = shared_from_this(), actor, open, visible] {
-    if (!self->FindMember(actor)) return;
-    if (open) self->settings_.open = *open;
-    if (visible) self->settings_.visible = *visible;
-    self->PublishListing();  // before anyone hears of it, so the lobby already agrees
-    wire::ServerMessage changed;
-    changed.mutable_room_flags_changed()->set_open(self->settings_.open);
-    changed.mutable_room_flags_changed()->set_visible(self->settings_.visible);
-    self->Broadcast(MakeFrame(changed));
-  });
+  if (!FindMember(actor)) return;
+  if (open) settings_.open = *open;
+  if (visible) settings_.visible = *visible;
+  PublishListing();  // before anyone hears of it, so the lobby already agrees
+  wire::ServerMessage changed;
+  changed.mutable_room_flags_changed()->set_open(settings_.open);
+  changed.mutable_room_flags_changed()->set_visible(settings_.visible);
+  Broadcast(MakeFrame(changed));
 }
 
-void Room::SetMaster(int actor, int new_master) {
-  asio::post(strand_, [self = shared_from_this(), actor, new_master] {
-    Member* requester = self->FindMember(actor);
-    if (!requester) return;
-    if (!self->FindMember(new_master)) {
-      self->SendError(*requester, wire::OP_SET_MASTER, wire::ERROR_PLAYER_NOT_FOUND,
-                      "no player with actor number " + std::to_string(new_master) + " in room '" +
-                          self->settings_.name + "'");
-      return;
-    }
-    if (self->master_ == new_master) return;
-    self->master_ = new_master;
-    wire::ServerMessage changed;
-    changed.mutable_master_changed()->set_master_actor(new_master);
-    self->Broadcast(MakeFrame(changed));
-  });
+std::string Room::SetMaster(int actor, int new_master) {
+  if (!FindMember(actor)) return {};
+  if (!FindMember(new_master)) {
+    return "no player with actor number " + std::to_string(new_master) + " in room '" +
+           settings_.name + "'";
+  }
+  if (master_ == new_master) return {};
+  master_ = new_master;
+  wire::ServerMessage changed;
+  changed.mutable_master_changed()->set_master_actor(new_master);
+  Broadcast(MakeFrame(changed));
+  return {};
 }
 
-void Room::Call(int actor, wire::Call call) {
-  asio::post(strand_, [self = shared_from_this(), actor, call = std::move(call)]() mutable {
-    self->DoCall(actor, call);
-  });
-}
-
-void Room::DoCall(int actor, wire::Call& call) {
-  if (!FindMember(actor)) return;  // left in the meantime
+std::size_t Room::Call(int actor, wire::Call& call) {
+  if (!FindMember(actor)) return 0;
   wire::ServerMessage message;
   auto& delivered = *message.mutable_call();
   delivered.set_sender(actor);
   delivered.set_method(std::move(*call.mutable_method()));
   delivered.mutable_args()->Swap(call.mutable_args());
   const Frame frame = MakeFrame(message);
-  std::uint64_t count = 0;
   if (call.target() == wire::TARGET_MASTER) {
-    if (Member* master = FindMember(master_)) {
-      master->session->Deliver(frame);
-      count = 1;
-    }
-  } else {
-    // The sender has already run its own copy of a call to all.
-    for (const auto& member : members_) {
-      if (member.actor == actor) continue;
-      member.session->Deliver(frame);
-      ++count;
-    }
+    Member* master = FindMember(master_);
+    if (!master) return 0;
+    master->participant->Deliver(frame);
+    return 1;
   }
-  core_.stats().calls_delivered.fetch_add(count, std::memory_order_relaxed);
+  // The sender has already run its own copy of a call to all.
+  std::size_t count = 0;
+  for (const auto& member : members_) {
+    if (member.actor == actor) continue;
+    member.participant->Deliver(frame);
+    ++count;
+  }
+  return count;
 }
 
 }  // namespace rooms::server

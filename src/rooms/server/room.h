@@ -1,10 +1,11 @@
 #pragma once
-// One room: its players in join order, the master client and the delivery of calls. All of a
-// room's state lives on its strand; the public methods post there and return at once, so
-// everything a room sends leaves in the order the room decided it.
+// One room: its players in join order, the master client and the delivery of calls. A room is
+// used from one thread only (the server runs each room wholly on one of its threads), so it
+// takes no lock; it talks to its members only through Participant and to the lobby through
+// Lobby, which lets its rules be tested without sockets or threads.
 
-#include <asio.hpp>
-#include <map>
+#include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,12 +13,10 @@
 
 #include "rooms/net/frame_socket.h"
 #include "rooms/server/lobby.h"
+#include "rooms/server/participant.h"
 #include "rooms/wire/rooms.pb.h"
 
 namespace rooms::server {
-
-class ServerCore;
-class Session;
 
 struct RoomSettings {
   std::string name;
@@ -28,45 +27,53 @@ struct RoomSettings {
   std::vector<std::string> lobby_keys;
 };
 
-class Room : public std::enable_shared_from_this<Room> {
+// The outcome of a join: the actor number given, or why the room refused.
+struct JoinResult {
+  int actor = 0;
+  wire::ErrorCode code = wire::ERROR_NONE;
+  std::string message;
+  bool joined() const { return actor > 0; }
+};
+
+class Room {
  public:
-  Room(ServerCore& core, std::string tag, RoomSettings settings);
+  // `on_empty` runs once, when the last player has gone; the room is withdrawn from the lobby
+  // by then and refuses every later join.
+  Room(Lobby& lobby, std::string tag, RoomSettings settings,
+       std::function<void(const Room&)> on_empty);
 
   const std::string& name() const { return settings_.name; }
-  // The listing published when the room is created, before anyone is in it.
+  // What the lobby lists and matches.
   RoomListing Listing() const;
 
-  void Join(std::shared_ptr<Session> session, std::string nick, wire::Operation operation);
+  // Adds the player, tells it the room's state and the others that it entered.
+  JoinResult Join(std::shared_ptr<Participant> participant, const std::string& nick);
   // `by_request`: the player asked to leave and is told so; otherwise it is gone.
   void Leave(int actor, bool by_request);
-  void SetNickName(int actor, std::string nick);
+  void SetNickName(int actor, const std::string& nick);
   void SetFlags(int actor, std::optional<bool> open, std::optional<bool> visible);
-  void SetMaster(int actor, int new_master);
-  void Call(int actor, wire::Call call);
+  // Empty when done (or nothing to do); else why not.
+  std::string SetMaster(int actor, int new_master);
+  // Relays a call of `actor`; the number of members it was delivered to.
+  std::size_t Call(int actor, wire::Call& call);
 
  private:
   struct Member {
     int actor = 0;
     std::string nick;
-    std::shared_ptr<Session> session;
+    std::shared_ptr<Participant> participant;
   };
 
-  // Strand only.
-  void DoJoin(const std::shared_ptr<Session>& session, std::string nick, wire::Operation operation);
-  void DoLeave(int actor, bool by_request);
-  void DoCall(int actor, wire::Call& call);
   Member* FindMember(int actor);
   void Broadcast(const Frame& frame, int except_actor = 0);
-  void SendError(const Member& member, wire::Operation operation, wire::ErrorCode code,
-                 std::string message);
   void PublishListing();
   wire::RoomState State() const;
 
-  ServerCore& core_;
+  Lobby& lobby_;
   const std::string tag_;
   RoomSettings settings_;
-  asio::any_io_executor strand_;  // a strand, or the io_context itself with one thread
-  std::vector<Member> members_;   // join order, so also rising actor numbers
+  std::function<void(const Room&)> on_empty_;
+  std::vector<Member> members_;  // join order, so also rising actor numbers
   int next_actor_ = 1;
   int master_ = 0;
   bool dead_ = false;  // emptied and withdrawn; late joiners are told it is gone

@@ -9,38 +9,42 @@
 #include <vector>
 
 #include "rooms/server/server_core.h"
+#include "rooms/server/server_thread.h"
 #include "rooms/server/session.h"
 
 namespace rooms::server {
 
 struct Server::Impl {
   Impl(ServerConfig config, std::unique_ptr<Lobby> lobby)
-      // A hint of 1 lets asio queue work posted from its own thread without locking.
-      : io(config.threads == 1 ? 1 : ASIO_CONCURRENCY_HINT_DEFAULT),
-        core(io, std::move(config), std::move(lobby)),
-        acceptor(io),
-        sweep_timer(io),
-        accept_retry_timer(io) {}
+      : core(std::move(config), std::move(lobby)),
+        acceptor(core.thread(0).io()),
+        sweep_timer(core.thread(0).io()),
+        accept_retry_timer(core.thread(0).io()) {}
 
+  // Connections are dealt to the threads in turn; a session moves later if its room is on
+  // another one.
   void Accept() {
-    acceptor.async_accept(
-        core.MakeExecutor(), [this](const std::error_code& error, asio::ip::tcp::socket socket) {
-          if (stopping) return;
-          if (error) {
-            // Out of descriptors and the like: wait a little instead of spinning.
-            if (core.MayLogDrop()) spdlog::warn("accept failed: {}", error.message());
-            accept_retry_timer.expires_after(std::chrono::milliseconds(50));
-            accept_retry_timer.async_wait([this](const std::error_code& e) {
-              if (!e && !stopping) Accept();
-            });
-            return;
-          }
-          std::error_code ignored;
-          const auto remote = socket.remote_endpoint(ignored);
-          std::string address = ignored ? "unknown" : remote.address().to_string();
-          std::make_shared<Session>(core, std::move(socket), std::move(address))->Start();
-          Accept();
+    ServerThread& target = core.NextThread();
+    acceptor.async_accept(target.io(), [this, &target](const std::error_code& error,
+                                                       asio::ip::tcp::socket socket) {
+      if (stopping) return;
+      if (error) {
+        // Out of descriptors and the like: wait a little instead of spinning.
+        if (core.MayLogDrop()) spdlog::warn("accept failed: {}", error.message());
+        accept_retry_timer.expires_after(std::chrono::milliseconds(50));
+        accept_retry_timer.async_wait([this](const std::error_code& e) {
+          if (!e && !stopping) Accept();
         });
+        return;
+      }
+      std::error_code ignored;
+      const auto remote = socket.remote_endpoint(ignored);
+      std::string address = ignored ? "unknown" : remote.address().to_string();
+      auto session = std::make_shared<Session>(core, target, std::move(socket), std::move(address));
+      session->Admit();
+      asio::post(target.io(), [session = std::move(session)] { session->Start(); });
+      Accept();
+    });
   }
 
   // One timer checks every session's handshake and idle time instead of a timer per session.
@@ -60,13 +64,18 @@ struct Server::Impl {
     });
   }
 
-  asio::io_context io;
-  ServerCore core;
+  bool WaitForClientsToGo(std::chrono::milliseconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (core.stats().clients.load() > 0 && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return core.stats().clients.load() == 0;
+  }
+
+  ServerCore core;  // first in, last out: it owns the threads the members below run on
   asio::ip::tcp::acceptor acceptor;
   asio::steady_timer sweep_timer;
   asio::steady_timer accept_retry_timer;
-  std::unique_ptr<asio::executor_work_guard<asio::io_context::executor_type>> work;
-  std::vector<std::thread> threads;
   std::atomic<bool> stopping{false};
   bool started = false;
   std::uint16_t bound_port = 0;
@@ -100,35 +109,36 @@ void Server::Start() {
   }
   impl_->bound_port = acceptor.local_endpoint().port();
   impl_->started = true;
-  impl_->work = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(
-      impl_->io.get_executor());
   impl_->Accept();
   impl_->Sweep();
-  for (int i = 0; i < config.threads; ++i) {
-    impl_->threads.emplace_back([this] { impl_->io.run(); });
-  }
+  for (std::size_t i = 0; i < impl_->core.thread_count(); ++i) impl_->core.thread(i).Start();
 }
 
 void Server::Stop() {
   if (!impl_->started || impl_->stopping.exchange(true)) return;
-  asio::post(impl_->io, [this] {
+  auto& core = impl_->core;
+  asio::post(core.thread(0).io(), [this] {
     std::error_code ignored;
     impl_->acceptor.close(ignored);
     impl_->sweep_timer.cancel();
     impl_->accept_retry_timer.cancel();
   });
-  for (const auto& session : impl_->core.Sessions()) {
+  for (const auto& session : core.Sessions()) {
     session->Kick(wire::ERROR_SHUTTING_DOWN, "server shutting down");
   }
   // Give the goodbye frames a moment to leave; sessions forget themselves as they close.
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (impl_->core.stats().clients.load() > 0 && std::chrono::steady_clock::now() < deadline) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (!impl_->WaitForClientsToGo(std::chrono::seconds(2))) {
+    for (const auto& session : core.Sessions()) session->Close();
+    impl_->WaitForClientsToGo(std::chrono::seconds(1));
   }
-  impl_->work.reset();
-  impl_->io.stop();
-  for (auto& thread : impl_->threads) thread.join();
-  impl_->threads.clear();
+  for (std::size_t i = 0; i < core.thread_count(); ++i) core.thread(i).Stop();
+  // What is still queued runs now, with every thread stopped, so no handler is left holding
+  // a socket of another thread's io_context when the threads go.
+  for (int round = 0; round < 100; ++round) {
+    std::size_t ran = 0;
+    for (std::size_t i = 0; i < core.thread_count(); ++i) ran += core.thread(i).Drain();
+    if (ran == 0) break;
+  }
 }
 
 std::uint16_t Server::port() const {
@@ -143,11 +153,11 @@ StatsSnapshot Server::Stats() const {
   out.connections_accepted = stats.connections_accepted.load(std::memory_order_relaxed);
   out.connections_refused = stats.connections_refused.load(std::memory_order_relaxed);
   out.clients_dropped = stats.clients_dropped.load(std::memory_order_relaxed);
-  out.calls_received = stats.calls_received.load(std::memory_order_relaxed);
-  out.calls_delivered = stats.calls_delivered.load(std::memory_order_relaxed);
+  out.calls_received = impl_->core.Total(&ThreadCounters::calls_received);
+  out.calls_delivered = impl_->core.Total(&ThreadCounters::calls_delivered);
   out.log_lines_suppressed = stats.log_lines_suppressed.load(std::memory_order_relaxed);
-  out.bytes_in = stats.bytes.bytes_in.load(std::memory_order_relaxed);
-  out.bytes_out = stats.bytes.bytes_out.load(std::memory_order_relaxed);
+  out.bytes_in = impl_->core.Total(&ThreadCounters::bytes_in);
+  out.bytes_out = impl_->core.Total(&ThreadCounters::bytes_out);
   return out;
 }
 

@@ -7,11 +7,16 @@
 
 namespace rooms::server {
 
+// The default number of server threads: one per core, at most this many. Each thread owns
+// whole rooms, so more threads than cores only adds switching.
+inline constexpr int kMaxDefaultThreads = 16;
+int DefaultThreadCount();
+
 // Everything a deployment may tune. Every outside input is bounded by one of these.
 struct ServerConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = 5055;  // 0: any free port (see Server::port())
-  int threads = 1;
+  int threads = DefaultThreadCount();
 
   std::size_t max_frame_bytes = 64 * 1024;
   std::size_t max_send_queue_bytes = 1024 * 1024;  // per client; a client over it is dropped

@@ -1,6 +1,7 @@
 #include "rooms/server/server_core.h"
 
 #include <algorithm>
+#include <asio.hpp>
 #include <cstdio>
 
 #include "rooms/server/room.h"
@@ -13,32 +14,43 @@ std::string RoomKey(const std::string& tag, const std::string& name) {
 }
 }  // namespace
 
-ServerCore::ServerCore(asio::io_context& io, ServerConfig config, std::unique_ptr<Lobby> lobby)
-    : io_(io),
-      config_(std::move(config)),
+ServerCore::ServerCore(ServerConfig config, std::unique_ptr<Lobby> lobby)
+    : config_(std::move(config)),
       lobby_(lobby ? std::move(lobby) : MakeInMemoryLobby()),
-      name_random_(std::random_device{}()) {}
-
-asio::any_io_executor ServerCore::MakeExecutor() {
-  if (config_.threads == 1) return io_.get_executor();
-  return asio::make_strand(io_);
+      name_random_(std::random_device{}()) {
+  for (int i = 0; i < std::max(1, config_.threads); ++i) {
+    threads_.push_back(std::make_unique<ServerThread>(i));
+    threads_.back()->SetAfterFlush([this] { CheckSendBudget(); });
+  }
 }
 
-std::shared_ptr<Room> ServerCore::FindRoom(const std::string& tag, const std::string& name) {
+// Rooms and sessions go before the threads whose sockets and timers they hold.
+ServerCore::~ServerCore() {
+  rooms_.clear();
+  sessions_.clear();
+  unauthenticated_.clear();
+}
+
+ServerThread& ServerCore::NextThread() {
+  return *threads_[next_thread_.fetch_add(1, std::memory_order_relaxed) % threads_.size()];
+}
+
+RoomRef ServerCore::FindRoom(const std::string& tag, const std::string& name) {
   std::lock_guard lock(rooms_mutex_);
   const auto it = rooms_.find(RoomKey(tag, name));
-  return it == rooms_.end() ? nullptr : it->second;
+  return it == rooms_.end() ? RoomRef{} : it->second;
 }
 
-void ServerCore::AddRoom(const std::string& tag, std::shared_ptr<Room> room) {
+void ServerCore::AddRoom(const std::string& tag, std::shared_ptr<Room> room, ServerThread& thread) {
   std::lock_guard lock(rooms_mutex_);
-  rooms_[RoomKey(tag, room->name())] = std::move(room);
+  const std::string key = RoomKey(tag, room->name());
+  rooms_[key] = RoomRef{std::move(room), &thread};
 }
 
 void ServerCore::RemoveRoom(const std::string& tag, const std::string& name, const Room* room) {
   std::lock_guard lock(rooms_mutex_);
   const auto it = rooms_.find(RoomKey(tag, name));
-  if (it != rooms_.end() && it->second.get() == room) rooms_.erase(it);
+  if (it != rooms_.end() && it->second.room.get() == room) rooms_.erase(it);
 }
 
 std::size_t ServerCore::RoomCount() {
@@ -115,16 +127,14 @@ void ServerCore::Forget(const Session* session, const std::string& address, std:
 }
 
 void ServerCore::CheckSendBudget() {
-  if (stats_.bytes.bytes_owed.load(std::memory_order_relaxed) <= config_.max_total_send_bytes) {
-    return;
-  }
+  if (Total(&ThreadCounters::bytes_owed) <= config_.max_total_send_bytes) return;
   if (shedding_.exchange(true, std::memory_order_acq_rel)) return;
-  asio::post(io_, [this] { DropBiggestDebtors(); });
+  DropBiggestDebtors();
 }
 
 void ServerCore::DropBiggestDebtors() {
   std::vector<std::pair<std::size_t, std::shared_ptr<Session>>> debtors;
-  std::size_t total = stats_.bytes.bytes_owed.load(std::memory_order_relaxed);
+  std::size_t total = Total(&ThreadCounters::bytes_owed);
   for (auto& session : Sessions()) {
     const std::size_t owed = session->owed_bytes();
     if (owed == 0) continue;
@@ -143,8 +153,7 @@ void ServerCore::DropBiggestDebtors() {
     total -= std::min(total, owed);
   }
   shedding_.store(false, std::memory_order_release);
-  // Frames queued meanwhile may have passed the budget again.
-  if (total > config_.max_total_send_bytes) CheckSendBudget();
+  // Frames queued on other threads meanwhile are checked after their next flush.
 }
 
 bool ServerCore::MayLogDrop() {

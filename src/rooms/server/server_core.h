@@ -1,8 +1,9 @@
 #pragma once
-// State shared by every session and room of one server: configuration, the lobby, the rooms
-// of this node, the connected sessions and the counters behind the stats line.
+// State shared by every session and room of one server: configuration, the threads, the
+// lobby, the rooms of this node and the thread each lives on, the connected sessions and the
+// counters behind the stats line. Its locks are taken on connection, room changes and the
+// sweeps, never on the way of a call through a room.
 
-#include <asio.hpp>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -14,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "rooms/net/frame_socket.h"
 #include "rooms/server/lobby.h"
 #include "rooms/server/server_config.h"
+#include "rooms/server/server_thread.h"
 #include "rooms/wire/rooms.pb.h"
 
 namespace rooms::server {
@@ -28,27 +29,41 @@ struct ServerStats {
   std::atomic<std::int64_t> clients{0};
   std::atomic<std::uint64_t> connections_accepted{0};
   std::atomic<std::uint64_t> connections_refused{0};
-  std::atomic<std::uint64_t> clients_dropped{0};  // closed by the server for a limit or error
-  std::atomic<std::uint64_t> calls_received{0};
-  std::atomic<std::uint64_t> calls_delivered{0};
+  std::atomic<std::uint64_t> clients_dropped{0};       // closed by the server for a limit or error
   std::atomic<std::uint64_t> log_lines_suppressed{0};  // over max_log_lines_per_second
-  ByteCounters bytes;
+};
+
+// A room and the thread it lives on.
+struct RoomRef {
+  std::shared_ptr<Room> room;
+  ServerThread* thread = nullptr;
 };
 
 class ServerCore {
  public:
-  ServerCore(asio::io_context& io, ServerConfig config, std::unique_ptr<Lobby> lobby);
+  ServerCore(ServerConfig config, std::unique_ptr<Lobby> lobby);
+  ~ServerCore();
 
-  asio::io_context& io() { return io_; }
-  // Where a session or a room runs: a strand of its own, or with a single io_context thread
-  // (already serial) the plain executor, which spares the strand's locking on every step.
-  asio::any_io_executor MakeExecutor();
   const ServerConfig& config() const { return config_; }
   Lobby& lobby() { return *lobby_; }
   ServerStats& stats() { return stats_; }
 
-  std::shared_ptr<Room> FindRoom(const std::string& tag, const std::string& name);
-  void AddRoom(const std::string& tag, std::shared_ptr<Room> room);
+  std::size_t thread_count() const { return threads_.size(); }
+  ServerThread& thread(std::size_t index) { return *threads_[index]; }
+  // The thread for the next accepted connection, in turn.
+  ServerThread& NextThread();
+  // Adds up one counter of every thread.
+  template <typename Field>
+  std::uint64_t Total(Field field) const {
+    std::uint64_t sum = 0;
+    for (const auto& thread : threads_) {
+      sum += (thread->counters().*field).load(std::memory_order_relaxed);
+    }
+    return sum;
+  }
+
+  RoomRef FindRoom(const std::string& tag, const std::string& name);
+  void AddRoom(const std::string& tag, std::shared_ptr<Room> room, ServerThread& thread);
   // Removes the room only if `room` is still the one registered under its name.
   void RemoveRoom(const std::string& tag, const std::string& name, const Room* room);
   std::size_t RoomCount();
@@ -65,9 +80,9 @@ class ServerCore {
   void Forget(const Session* session, const std::string& address, std::uint64_t number);
   std::vector<std::shared_ptr<Session>> Sessions();
 
-  // Called after bytes were queued for a client: when all clients together are owed more than
-  // max_total_send_bytes, drops the clients owed the most until the rest fit (once at a time,
-  // off the caller's path).
+  // Called after a flush: when all clients together are owed more than max_total_send_bytes,
+  // drops the clients owed the most until the rest fit (one thread at a time; the others
+  // skip the check meanwhile).
   void CheckSendBudget();
 
   // Whether a line about a dropped or refused client may be logged now; false (and counted)
@@ -75,13 +90,14 @@ class ServerCore {
   bool MayLogDrop();
 
  private:
-  asio::io_context& io_;
   const ServerConfig config_;
   std::unique_ptr<Lobby> lobby_;
   ServerStats stats_;
+  std::vector<std::unique_ptr<ServerThread>> threads_;
+  std::atomic<std::size_t> next_thread_{0};
 
   std::mutex rooms_mutex_;
-  std::unordered_map<std::string, std::shared_ptr<Room>> rooms_;  // key: tag '\n' name
+  std::unordered_map<std::string, RoomRef> rooms_;  // key: tag '\n' name
   std::mt19937_64 name_random_;
 
   std::mutex sessions_mutex_;

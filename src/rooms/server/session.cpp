@@ -4,12 +4,15 @@
 
 #include "rooms/server/room.h"
 #include "rooms/server/server_core.h"
+#include "rooms/server/server_thread.h"
 #include "rooms/server/validation.h"
 
 namespace rooms::server {
 namespace {
 
-constexpr int kRandomJoinAttempts = 3;  // a chosen room may fill up before the join lands
+// Rooms one random join may try: a chosen room may fill up before the join lands, most of
+// all when a crowd asks at once and everyone is offered the same room first.
+constexpr int kRandomJoinAttempts = 16;
 constexpr auto kCreationWindow = std::chrono::minutes(1);
 
 Frame MakeFrame(const wire::ServerMessage& message) {
@@ -18,42 +21,65 @@ Frame MakeFrame(const wire::ServerMessage& message) {
 
 }  // namespace
 
-Session::Session(ServerCore& core, asio::ip::tcp::socket socket, std::string address)
+Session::Session(ServerCore& core, ServerThread& thread, asio::ip::tcp::socket socket,
+                 std::string address)
     : core_(core),
       address_(std::move(address)),
-      socket_(std::make_shared<FrameSocket>(
-          std::move(socket),
-          FrameSocket::Limits{core.config().max_frame_bytes, core.config().max_send_queue_bytes,
-                              std::chrono::milliseconds(1000), core.config().send_buffer_bytes},
-          &core.stats().bytes)),
-      last_activity_(Clock::now().time_since_epoch().count()) {}
+      limits_{core.config().max_frame_bytes, core.config().max_send_queue_bytes,
+              std::chrono::milliseconds(1000), core.config().send_buffer_bytes},
+      last_activity_(Clock::now().time_since_epoch().count()),
+      home_(&thread),
+      thread_(&thread),
+      connection_(std::make_shared<Connection>(thread, std::move(socket), limits_, link_)) {}
+
+Connection::Handlers Session::MakeHandlers() {
+  auto self = shared_from_this();
+  return Connection::Handlers{
+      [self](std::string_view body) { self->OnFrame(body); },
+      [self](Connection::CloseReason reason, const std::string& detail) {
+        self->OnClosed(reason, detail);
+      },
+      [self](const std::string& detail) { self->KickHere(wire::ERROR_FRAME_TOO_LARGE, detail); }};
+}
+
+void Session::Admit() {
+  refusal_ = core_.Admit(shared_from_this(), address_, refusal_code_, admission_);
+}
 
 void Session::Start() {
-  asio::dispatch(socket_->executor(), [self = shared_from_this()] {
-    self->socket_->Start(
-        [self](std::string_view body) { self->OnFrame(body); },
-        [self](FrameSocket::CloseReason reason, const std::string& detail) {
-          self->OnClosed(reason, detail);
-        },
-        [self](const std::string& detail) { self->Kick(wire::ERROR_FRAME_TOO_LARGE, detail); });
-    wire::ErrorCode code = wire::ERROR_NONE;
-    const std::string refusal = self->core_.Admit(self, self->address_, code, self->admission_);
-    if (!refusal.empty()) {
-      self->core_.stats().connections_refused.fetch_add(1, std::memory_order_relaxed);
-      if (self->core_.MayLogDrop()) spdlog::warn("refused {}: {}", self->address_, refusal);
-      self->phase_ = Phase::kClosed;
-      wire::ServerMessage message;
-      message.mutable_disconnect()->set_code(code);
-      message.mutable_disconnect()->set_message(refusal);
-      self->socket_->CloseAfterSending(MakeFrame(message));
+  const bool refused = !refusal_.empty();
+  if (refused) phase_ = Phase::kClosed;  // a refused client's hello is not answered
+  connection_->Start(MakeHandlers());
+  if (refused) {
+    core_.stats().connections_refused.fetch_add(1, std::memory_order_relaxed);
+    if (core_.MayLogDrop()) spdlog::warn("refused {}: {}", address_, refusal_);
+    wire::ServerMessage message;
+    message.mutable_disconnect()->set_code(refusal_code_);
+    message.mutable_disconnect()->set_message(std::move(refusal_));
+    connection_->CloseAfterSending(MakeFrame(message));
+    return;
+  }
+  core_.stats().connections_accepted.fetch_add(1, std::memory_order_relaxed);
+}
+
+void Session::OnOwnThread(std::function<void()> step) {
+  ServerThread* home = home_.load(std::memory_order_acquire);
+  // Callers are never rooms in the middle of a broadcast, so on the session's own thread the
+  // step may run at once.
+  if (home->running_here() && !moving_.load(std::memory_order_acquire)) return step();
+  asio::post(home->io(), [self = shared_from_this(), home, step = std::move(step)]() mutable {
+    // Moved on (or still on the way) meanwhile: follow it.
+    if (self->moving_.load(std::memory_order_acquire) ||
+        self->home_.load(std::memory_order_acquire) != home) {
+      self->OnOwnThread(std::move(step));
       return;
     }
-    self->core_.stats().connections_accepted.fetch_add(1, std::memory_order_relaxed);
+    step();
   });
 }
 
 void Session::Deliver(const Frame& frame) {
-  if (socket_->Send(frame)) core_.CheckSendBudget();
+  if (connection_) connection_->Send(frame);
 }
 
 void Session::Send(const wire::ServerMessage& message) {
@@ -70,29 +96,42 @@ void Session::SendError(wire::Operation operation, wire::ErrorCode code, std::st
 }
 
 void Session::Kick(wire::ErrorCode code, std::string message) {
-  if (socket_->closing()) return;
+  OnOwnThread(
+      [this, code, message = std::move(message)]() mutable { KickHere(code, std::move(message)); });
+}
+
+void Session::KickHere(wire::ErrorCode code, std::string message) {
+  if (!connection_ || connection_->closing()) return;
   if (core_.MayLogDrop()) spdlog::info("dropping client {}: {}", address_, message);
   core_.stats().clients_dropped.fetch_add(1, std::memory_order_relaxed);
   wire::ServerMessage out;
   out.mutable_disconnect()->set_code(code);
   out.mutable_disconnect()->set_message(std::move(message));
-  socket_->CloseAfterSending(MakeFrame(out));
+  connection_->CloseAfterSending(MakeFrame(out));
 }
 
 void Session::DropForSendBudget(std::size_t owed, std::size_t total) {
-  if (socket_->closing()) return;
-  if (core_.MayLogDrop()) {
-    spdlog::warn(
-        "dropping client {}: owed {} bytes while all clients are owed {}, over the "
-        "budget of {} bytes: the clients owed the most go first",
-        address_, owed, total, core_.config().max_total_send_bytes);
-  }
-  core_.stats().clients_dropped.fetch_add(1, std::memory_order_relaxed);
-  socket_->Close();
+  OnOwnThread([this, owed, total] {
+    if (!connection_ || connection_->closing()) return;
+    if (core_.MayLogDrop()) {
+      spdlog::warn(
+          "dropping client {}: owed {} bytes while all clients are owed {}, over the "
+          "budget of {} bytes: the clients owed the most go first",
+          address_, owed, total, core_.config().max_total_send_bytes);
+    }
+    core_.stats().clients_dropped.fetch_add(1, std::memory_order_relaxed);
+    connection_->Close();
+  });
+}
+
+void Session::Close() {
+  OnOwnThread([this] {
+    if (connection_) connection_->Close();
+  });
 }
 
 void Session::CheckTimeouts(Clock::time_point now) {
-  if (socket_->closing()) return;
+  if (closing()) return;
   const auto& config = core_.config();
   if (!handshaken_.load(std::memory_order_acquire)) {
     if (now - connected_at_ > config.handshake_timeout) {
@@ -108,8 +147,8 @@ void Session::CheckTimeouts(Clock::time_point now) {
   }
 }
 
-void Session::OnClosed(FrameSocket::CloseReason reason, const std::string& detail) {
-  if (reason == FrameSocket::CloseReason::kSendQueueFull) {
+void Session::OnClosed(Connection::CloseReason reason, const std::string& detail) {
+  if (reason == Connection::CloseReason::kSendQueueFull) {
     // No goodbye can reach a client that does not read, so this line is all that tells why.
     if (core_.MayLogDrop()) spdlog::warn("dropping client {}: {}", address_, detail);
     core_.stats().clients_dropped.fetch_add(1, std::memory_order_relaxed);
@@ -122,41 +161,48 @@ void Session::OnClosed(FrameSocket::CloseReason reason, const std::string& detai
   core_.Forget(this, address_, admission_);
 }
 
-void Session::Joined(std::shared_ptr<Room> room, int actor) {
-  asio::dispatch(socket_->executor(), [self = shared_from_this(), room = std::move(room), actor] {
-    if (self->phase_ == Phase::kClosed || self->socket_->closing()) {
-      room->Leave(actor, false);  // the client went away while its join was on the way
-      return;
-    }
-    self->room_ = room;
-    self->actor_ = actor;
-    self->phase_ = Phase::kInRoom;
-    // A nick name changed while the join was on its way is passed on now.
-    if (self->nick_ != self->joining_nick_) room->SetNickName(actor, self->nick_);
+bool Session::JoinOnItsThread(const RoomRef& ref, wire::Operation operation) {
+  if (ref.thread == thread_) return JoinHere(ref.room, operation);
+  auto carried = connection_->Release();
+  if (!carried) return false;  // closing: the join dies with the connection
+  ServerThread& target = *ref.thread;
+  phase_ = Phase::kMoving;
+  moving_.store(true, std::memory_order_release);
+  home_.store(&target, std::memory_order_release);
+  connection_.reset();
+  asio::post(target.io(), [self = shared_from_this(), &target, carried = std::move(*carried),
+                           room = ref.room, operation]() mutable {
+    self->thread_ = &target;
+    const auto connection =
+        Connection::Adopt(target, std::move(carried), self->limits_, self->link_);
+    self->connection_ = connection;
+    self->moving_.store(false, std::memory_order_release);
+    self->phase_ = Phase::kLobby;
+    // A random join that finds this room full may move on to the next one's thread at once;
+    // the session is not this thread's to touch then.
+    if (self->JoinHere(room, operation)) return;
+    // Frames that came behind the join in the same read are handled now, in the room.
+    connection->Start(self->MakeHandlers());
   });
+  return true;
 }
 
-void Session::JoinFailed(wire::Operation operation, wire::ErrorCode code, std::string message,
-                         std::string room_name) {
-  asio::dispatch(socket_->executor(),
-                 [self = shared_from_this(), operation, code, message = std::move(message),
-                  room_name = std::move(room_name)]() mutable {
-                   if (self->phase_ != Phase::kJoining) return;
-                   if (operation == wire::OP_JOIN_RANDOM &&
-                       static_cast<int>(self->random_tried_.size()) < kRandomJoinAttempts) {
-                     self->random_tried_.push_back(std::move(room_name));
-                     self->TryRandomRoom();
-                     return;
-                   }
-                   self->phase_ = Phase::kLobby;
-                   self->SendError(operation, code, std::move(message));
-                 });
-}
-
-void Session::Left() {
-  asio::dispatch(socket_->executor(), [self = shared_from_this()] {
-    if (self->phase_ == Phase::kLeaving) self->phase_ = Phase::kLobby;
-  });
+bool Session::JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation) {
+  const JoinResult result = room->Join(shared_from_this(), nick_);
+  if (result.joined()) {
+    room_ = room;
+    actor_ = result.actor;
+    phase_ = Phase::kInRoom;
+    return false;
+  }
+  if (operation == wire::OP_JOIN_RANDOM) {
+    // Taken meanwhile: the next room that fits, until none is left (or the attempts are).
+    random_tried_.push_back(room->name());
+    return TryRandomRoom();
+  }
+  phase_ = Phase::kLobby;
+  SendError(operation, result.code, result.message);
+  return false;
 }
 
 bool Session::AdmitRequest() {
@@ -170,8 +216,8 @@ bool Session::AdmitRequest() {
   const int limit = core_.config().max_calls_per_second;
   if (++window_requests_ <= limit) return true;
   if (window_requests_ > 2 * limit) {
-    Kick(wire::ERROR_FLOODING,
-         "flooding: over twice the limit of " + std::to_string(limit) + " requests per second");
+    KickHere(wire::ERROR_FLOODING,
+             "flooding: over twice the limit of " + std::to_string(limit) + " requests per second");
     return false;
   }
   if (!warned_in_window_) {
@@ -184,17 +230,17 @@ bool Session::AdmitRequest() {
 }
 
 void Session::OnFrame(std::string_view body) {
-  if (phase_ == Phase::kClosed) return;
+  if (phase_ == Phase::kClosed || phase_ == Phase::kMoving) return;
   wire::ClientMessage message;
   if (!message.ParseFromArray(body.data(), static_cast<int>(body.size()))) {
-    Kick(wire::ERROR_MALFORMED,
-         "frame of " + std::to_string(body.size()) + " bytes is not a valid client message");
+    KickHere(wire::ERROR_MALFORMED,
+             "frame of " + std::to_string(body.size()) + " bytes is not a valid client message");
     return;
   }
   if (!AdmitRequest()) return;
   if (phase_ == Phase::kHandshake) {
     if (message.kind_case() != wire::ClientMessage::kHello) {
-      Kick(wire::ERROR_NOT_CONNECTED, "the first message must be hello");
+      KickHere(wire::ERROR_NOT_CONNECTED, "the first message must be hello");
       return;
     }
     HandleHello(message.hello());
@@ -245,13 +291,13 @@ void Session::OnFrame(std::string_view body) {
 
 void Session::HandleHello(const wire::Hello& hello) {
   if (hello.protocol() != kProtocolVersion) {
-    Kick(wire::ERROR_PROTOCOL_MISMATCH,
-         "client speaks protocol " + std::to_string(hello.protocol()) + ", this server speaks " +
-             std::to_string(kProtocolVersion));
+    KickHere(wire::ERROR_PROTOCOL_MISMATCH,
+             "client speaks protocol " + std::to_string(hello.protocol()) +
+                 ", this server speaks " + std::to_string(kProtocolVersion));
     return;
   }
   if (auto error = CheckHello(hello); !error.empty()) {
-    Kick(wire::ERROR_BAD_REQUEST, "bad hello: " + error);
+    KickHere(wire::ERROR_BAD_REQUEST, "bad hello: " + error);
     return;
   }
   tag_ = hello.version_tag();
@@ -310,7 +356,10 @@ void Session::HandleCreate(wire::CreateRoom& request) {
   std::shared_ptr<Room> room;
   for (int attempt = 0; attempt < 4 && !room; ++attempt) {
     settings.name = named ? request.name() : core_.NewRoomName();
-    auto candidate = std::make_shared<Room>(core_, tag_, settings);
+    auto candidate = std::make_shared<Room>(core_.lobby(), tag_, settings,
+                                            [&core = core_, tag = tag_](const Room& emptied) {
+                                              core.RemoveRoom(tag, emptied.name(), &emptied);
+                                            });
     if (core_.lobby().Publish(tag_, candidate->Listing())) room = std::move(candidate);
     if (named) break;
   }
@@ -320,11 +369,10 @@ void Session::HandleCreate(wire::CreateRoom& request) {
                     : "could not find a free room name");
     return;
   }
-  core_.AddRoom(tag_, room);
+  // The room lives on this thread, so the creator is in it before anyone can find it.
+  core_.AddRoom(tag_, room, *thread_);
   recent_creations_.push_back(now);
-  phase_ = Phase::kJoining;
-  joining_nick_ = nick_;
-  room->Join(shared_from_this(), nick_, wire::OP_CREATE_ROOM);
+  JoinHere(room, wire::OP_CREATE_ROOM);
 }
 
 void Session::HandleJoin(const wire::JoinRoom& request) {
@@ -333,15 +381,13 @@ void Session::HandleJoin(const wire::JoinRoom& request) {
     SendError(wire::OP_JOIN_ROOM, wire::ERROR_BAD_REQUEST, std::move(error));
     return;
   }
-  auto room = core_.FindRoom(tag_, request.name());
-  if (!room) {
+  const RoomRef room = core_.FindRoom(tag_, request.name());
+  if (!room.room) {
     SendError(wire::OP_JOIN_ROOM, wire::ERROR_ROOM_NOT_FOUND,
               "no room named '" + request.name() + "'");
     return;
   }
-  phase_ = Phase::kJoining;
-  joining_nick_ = nick_;
-  room->Join(shared_from_this(), nick_, wire::OP_JOIN_ROOM);
+  JoinOnItsThread(room, wire::OP_JOIN_ROOM);
 }
 
 void Session::HandleJoinRandom(const wire::JoinRandomRoom& request) {
@@ -352,25 +398,21 @@ void Session::HandleJoinRandom(const wire::JoinRandomRoom& request) {
   }
   random_request_ = request;
   random_tried_.clear();
-  phase_ = Phase::kJoining;
   TryRandomRoom();
 }
 
-void Session::TryRandomRoom() {
+bool Session::TryRandomRoom() {
   RandomJoinFilter filter;
   filter.max_players = random_request_.expected_max_players();
   for (const auto& [key, value] : random_request_.expected_properties())
     filter.expected[key] = value;
-  for (;;) {
+  while (static_cast<int>(random_tried_.size()) < kRandomJoinAttempts) {
     const auto name = core_.lobby().FindRandom(tag_, filter, random_tried_);
     if (!name) break;
-    if (auto room = core_.FindRoom(tag_, *name)) {
-      joining_nick_ = nick_;
-      room->Join(shared_from_this(), nick_, wire::OP_JOIN_RANDOM);
-      return;
+    if (const RoomRef room = core_.FindRoom(tag_, *name); room.room) {
+      return JoinOnItsThread(room, wire::OP_JOIN_RANDOM);
     }
     random_tried_.push_back(*name);  // listed but already gone from this node
-    if (static_cast<int>(random_tried_.size()) > kRandomJoinAttempts) break;
   }
   phase_ = Phase::kLobby;
   std::string wanted;
@@ -383,6 +425,7 @@ void Session::TryRandomRoom() {
   }
   SendError(wire::OP_JOIN_RANDOM, wire::ERROR_NO_MATCH,
             "no open room matches" + (wanted.empty() ? std::string() : " " + wanted));
+  return false;
 }
 
 bool Session::RequireRoom(wire::Operation operation) {
@@ -396,7 +439,7 @@ void Session::HandleLeave() {
   room_->Leave(actor_, true);
   room_.reset();
   actor_ = 0;
-  phase_ = Phase::kLeaving;
+  phase_ = Phase::kLobby;
 }
 
 void Session::HandleNickName(const wire::SetNickName& request) {
@@ -416,7 +459,9 @@ void Session::HandleFlags(const wire::SetRoomFlags& request) {
 
 void Session::HandleSetMaster(const wire::SetMaster& request) {
   if (!RequireRoom(wire::OP_SET_MASTER)) return;
-  room_->SetMaster(actor_, request.actor());
+  if (auto error = room_->SetMaster(actor_, request.actor()); !error.empty()) {
+    SendError(wire::OP_SET_MASTER, wire::ERROR_PLAYER_NOT_FOUND, std::move(error));
+  }
 }
 
 void Session::HandleCall(wire::Call& call) {
@@ -425,8 +470,9 @@ void Session::HandleCall(wire::Call& call) {
     SendError(wire::OP_CALL, wire::ERROR_BAD_REQUEST, std::move(error));
     return;
   }
-  core_.stats().calls_received.fetch_add(1, std::memory_order_relaxed);
-  room_->Call(actor_, std::move(call));
+  auto& counters = thread_->counters();
+  ThreadCounters::Add(counters.calls_received, 1);
+  ThreadCounters::Add(counters.calls_delivered, room_->Call(actor_, call));
 }
 
 void Session::HandleListRooms() {

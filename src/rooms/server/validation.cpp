@@ -1,6 +1,7 @@
 #include "rooms/server/validation.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "rooms/server/server_config.h"
 
@@ -106,6 +107,11 @@ std::string CheckCall(const wire::Call& call) {
     }
   }
   return {};
+}
+
+int DefaultThreadCount() {
+  const unsigned cores = std::thread::hardware_concurrency();  // 0 when unknown
+  return std::clamp(static_cast<int>(cores), 1, kMaxDefaultThreads);
 }
 
 int UnauthenticatedBudget(const ServerConfig& config) {

@@ -67,6 +67,11 @@ void FrameDecoder::Feed(std::string_view bytes) {
   Commit(bytes.size());
 }
 
+std::string FrameDecoder::TooLargeDetail() const {
+  return "frame of " + std::to_string(announced_size_) + " bytes exceeds the limit of " +
+         std::to_string(max_frame_bytes_) + " bytes";
+}
+
 FrameDecoder::Status FrameDecoder::Next(std::string_view& body) {
   if (failed_) return Status::kTooLarge;
   if (buffered() < kFrameHeaderBytes) return Status::kNeedMore;

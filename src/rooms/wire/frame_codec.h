@@ -44,6 +44,8 @@ class FrameDecoder {
 
   // The size that the offending header announced, after kTooLarge.
   std::size_t announced_size() const { return announced_size_; }
+  // What is wrong, after kTooLarge, in words for the log and the peer.
+  std::string TooLargeDetail() const;
   std::size_t buffered() const { return end_ - begin_; }
   std::size_t max_frame_bytes() const { return max_frame_bytes_; }
 
