@@ -74,13 +74,7 @@ void UIFriendItem::UpdateContent(FriendItem* row) {
   engine::Random& random = engine().random();
   item->name = RowName(item->name, random);
   if (nameLabel) nameLabel->text = item->name;
-  if (item->profileSprite.empty()) {
-    const RowPicture picture = ResolveRowPicture(item->pictureURL, avatarCount, random);
-    if (picture.kind == RowPicture::Kind::GuestAvatar)
-      item->profileSprite = GuestAvatarSprite(picture.avatarIndex);
-  }
-  if (profilePic) profilePic->sprite = item->profileSprite;
-  if (loader) loader->SetActive(item->profileSprite.empty());
+  ShowRowPicture(item->profileSprite, item->pictureURL, avatarCount, random, profilePic, loader);
   if (onlineStatusIcon) onlineStatusIcon->color = item->isOnline ? onlineColor : offlineColor;
   if (!challengeButton) return;
   // Invites are for the table: elsewhere the button is hidden.

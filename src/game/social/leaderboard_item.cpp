@@ -58,14 +58,7 @@ void UILeaderboardItem::Refresh() {
   }
   if (standingLabel) standingLabel->text = std::to_string(item->position);
   if (scoreLabel) scoreLabel->text = std::to_string(item->score);
-  if (item->profileSprite.empty()) {
-    const RowPicture picture = ResolveRowPicture(item->pictureURL, avatarCount, random);
-    // A web picture waits for its download; guest avatars are known at once.
-    if (picture.kind == RowPicture::Kind::GuestAvatar)
-      item->profileSprite = GuestAvatarSprite(picture.avatarIndex);
-  }
-  if (profilePic) profilePic->sprite = item->profileSprite;
-  if (loader) loader->SetActive(item->profileSprite.empty());
+  ShowRowPicture(item->profileSprite, item->pictureURL, avatarCount, random, profilePic, loader);
 }
 
 }  // namespace bluff

@@ -45,6 +45,17 @@ std::string GuestAvatarSprite(int index) {
   return "Avatars/avatar_" + digits;
 }
 
+void ShowRowPicture(std::string& profileSprite, std::string_view pictureURL, int avatarCount,
+                    engine::Random& random, engine::Image* picture, engine::GameObject* loader) {
+  if (profileSprite.empty()) {
+    const RowPicture resolved = ResolveRowPicture(pictureURL, avatarCount, random);
+    if (resolved.kind == RowPicture::Kind::GuestAvatar)
+      profileSprite = GuestAvatarSprite(resolved.avatarIndex);
+  }
+  if (picture) picture->sprite = profileSprite;
+  if (loader) loader->SetActive(profileSprite.empty());
+}
+
 std::string RowName(const std::string& name, engine::Random& random) {
   return name.empty() ? "Player_" + std::to_string(random.Range(100, 999)) : name;
 }

@@ -4,7 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/ui/image.h"
 
 namespace bluff {
 
@@ -22,6 +24,10 @@ RowPicture ResolveRowPicture(std::string_view pictureURL, int avatarCount, engin
 bool IsWebAddress(std::string_view text);
 // The guest avatar's picture resource.
 std::string GuestAvatarSprite(int index);
+// A row's picture on its cell: the row's known sprite, else the one its address names (a guest
+// avatar at once; a web picture waits for its download, under the spinner `loader`).
+void ShowRowPicture(std::string& profileSprite, std::string_view pictureURL, int avatarCount,
+                    engine::Random& random, engine::Image* picture, engine::GameObject* loader);
 // An empty name becomes "Player_" and a random number from 100 to 998.
 std::string RowName(const std::string& name, engine::Random& random);
 
