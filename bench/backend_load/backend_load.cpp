@@ -32,22 +32,30 @@ using namespace backend;
 struct Figures {
   double per_second = 0;
   double server_cpu_us = 0;  // the service's CPU time (all its threads) per request
+  double server_sys_us = 0;  // the part of it spent in the kernel (sockets, file writes)
   double p50_ms = 0;
   double p99_ms = 0;
   long failures = 0;
 };
 
-// CPU seconds the process has used so far, user and system, all threads.
-double CpuSeconds(pid_t pid) {
+struct CpuTime {
+  double user = 0;
+  double system = 0;
+};
+
+// CPU seconds the process has used so far, all threads.
+CpuTime CpuSeconds(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
   std::istringstream fields(text.substr(text.rfind(')') + 2));
   std::string field;
-  double ticks = 0;
+  CpuTime ticks;
   for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i >= 14) ticks += std::stod(field);  // utime, stime
+    if (i == 14) ticks.user = std::stod(field);
+    if (i == 15) ticks.system = std::stod(field);
   }
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const auto per_second = static_cast<double>(sysconf(_SC_CLK_TCK));
+  return {ticks.user / per_second, ticks.system / per_second};
 }
 
 double Percentile(std::vector<double>& samples, double fraction) {
@@ -64,7 +72,7 @@ double Percentile(std::vector<double>& samples, double fraction) {
 Figures Drive(const testing::BackendProcess& service, double seconds, double rate,
               const std::function<std::string(long)>& make_request) {
   bench::HttpConnection connection(service.port());
-  const double cpu_before = CpuSeconds(service.pid());
+  const auto cpu_before = CpuSeconds(service.pid());
   std::vector<double> latencies;
   Figures figures;
   std::string body;
@@ -85,8 +93,10 @@ Figures Drive(const testing::BackendProcess& service, double seconds, double rat
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   figures.per_second = static_cast<double>(received) / elapsed;
-  figures.server_cpu_us =
-      (CpuSeconds(service.pid()) - cpu_before) * 1e6 / static_cast<double>(std::max(received, 1L));
+  const auto cpu_after = CpuSeconds(service.pid());
+  const double per_request = 1e6 / static_cast<double>(std::max(received, 1L));
+  figures.server_sys_us = (cpu_after.system - cpu_before.system) * per_request;
+  figures.server_cpu_us = (cpu_after.user - cpu_before.user) * per_request + figures.server_sys_us;
   figures.p50_ms = Percentile(latencies, 0.50);
   figures.p99_ms = Percentile(latencies, 0.99);
   return figures;
@@ -110,8 +120,8 @@ void Print(const char* engine, const char* what, const Figures& f) {
   const auto failed = f.failures ? "  (" + std::to_string(f.failures) + " failed)" : std::string();
   std::printf(
       "%-10s %-32s %7.0f /s  p50 %6.3f ms  p99 %6.3f ms  service cpu %5.0f us/req "
-      "(%6.0f /s per core)%s\n",
-      engine, what, f.per_second, f.p50_ms, f.p99_ms, f.server_cpu_us,
+      "(kernel %4.0f, %6.0f /s per core)%s\n",
+      engine, what, f.per_second, f.p50_ms, f.p99_ms, f.server_cpu_us, f.server_sys_us,
       f.server_cpu_us > 0 ? 1e6 / f.server_cpu_us : 0.0, failed.c_str());
   std::fflush(stdout);
 }

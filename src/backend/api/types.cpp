@@ -76,10 +76,14 @@ void FromJson(const json& in, ErrorBody& out) {
   out.message = RequireString(error, "message");
 }
 
+// The answers a login carries are built member by member: a braced list copies every nested
+// value once more, which was a good part of a login's cost.
 json ToJson(const DataRecord& value) {
-  return {{"value", value.value},
-          {"permission", PermissionName(value.permission)},
-          {"updated_at", value.updated_at}};
+  json out = json::object();
+  out["value"] = value.value;
+  out["permission"] = PermissionName(value.permission);
+  out["updated_at"] = value.updated_at;
+  return out;
 }
 void FromJson(const json& in, DataRecord& out) {
   RequireObject(in, "record");
@@ -89,11 +93,13 @@ void FromJson(const json& in, DataRecord& out) {
 }
 
 json ToJson(const AccountInfo& value) {
-  return {{"player_id", value.player_id},
-          {"custom_id", value.custom_id},
-          {"display_name", value.display_name},
-          {"avatar_url", value.avatar_url},
-          {"created_at", value.created_at}};
+  json out = json::object();
+  out["player_id"] = value.player_id;
+  out["custom_id"] = value.custom_id;
+  out["display_name"] = value.display_name;
+  out["avatar_url"] = value.avatar_url;
+  out["created_at"] = value.created_at;
+  return out;
 }
 void FromJson(const json& in, AccountInfo& out) {
   RequireObject(in, "account");
@@ -114,13 +120,15 @@ void FromJson(const json& in, GuestLoginRequest& out) {
 }
 
 json ToJson(const GuestLoginResponse& value) {
-  return {{"session_ticket", value.session_ticket},
-          {"ticket_expires_at", value.ticket_expires_at},
-          {"new_account", value.new_account},
-          {"account", ToJson(value.account)},
-          {"player_data", ToJson(value.player_data)},
-          {"title_data", value.title_data},
-          {"currencies", value.currencies}};
+  json out = json::object();
+  out["session_ticket"] = value.session_ticket;
+  out["ticket_expires_at"] = value.ticket_expires_at;
+  out["new_account"] = value.new_account;
+  out["account"] = ToJson(value.account);
+  out["player_data"] = ToJson(value.player_data);
+  out["title_data"] = value.title_data;
+  out["currencies"] = value.currencies;
+  return out;
 }
 void FromJson(const json& in, GuestLoginResponse& out) {
   RequireObject(in, "answer");

@@ -1,8 +1,11 @@
 #include "backend/server/tickets.h"
 
+#include <openssl/crypto.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <vector>
 
@@ -20,13 +23,50 @@ std::string Hex(const unsigned char* data, std::size_t size) {
   return out;
 }
 
+// Bytes from OpenSSL's generator, drawn a block at a time per thread: one RAND_bytes call costs
+// as much as a whole login otherwise (it checks for a fork and locks on every call). A byte is
+// handed out once and wiped as it goes.
+class RandomPool {
+ public:
+  RandomPool() = default;
+  RandomPool(const RandomPool&) = delete;
+  RandomPool& operator=(const RandomPool&) = delete;
+  ~RandomPool() { OPENSSL_cleanse(block_.data(), block_.size()); }
+
+  void Fill(unsigned char* out, std::size_t size) {
+    while (size > 0) {
+      if (used_ == block_.size()) Refill();
+      const auto take = std::min(size, block_.size() - used_);
+      std::copy_n(block_.data() + used_, take, out);
+      OPENSSL_cleanse(block_.data() + used_, take);
+      used_ += take;
+      out += take;
+      size -= take;
+    }
+  }
+
+ private:
+  void Refill() {
+    if (RAND_bytes(block_.data(), static_cast<int>(block_.size())) != 1) {
+      throw std::runtime_error("the random generator failed");
+    }
+    used_ = 0;
+  }
+
+  std::array<unsigned char, 1024> block_{};
+  std::size_t used_ = block_.size();
+};
+
+void RandomBytes(unsigned char* out, std::size_t size) {
+  thread_local RandomPool pool;
+  pool.Fill(out, size);
+}
+
 }  // namespace
 
 std::string RandomHex(std::size_t bytes) {
   std::vector<unsigned char> buffer(bytes);
-  if (RAND_bytes(buffer.data(), static_cast<int>(buffer.size())) != 1) {
-    throw std::runtime_error("the random generator failed");
-  }
+  RandomBytes(buffer.data(), buffer.size());
   return Hex(buffer.data(), buffer.size());
 }
 
@@ -41,9 +81,7 @@ std::string NewPlayerId() {
 std::string NewFriendCode() {
   static constexpr char kAlphabet[] = "23456789ABCDEFGHJKLMNPQRSTUVWXYZ";  // 32 characters
   unsigned char buffer[8];
-  if (RAND_bytes(buffer, sizeof buffer) != 1) {
-    throw std::runtime_error("the random generator failed");
-  }
+  RandomBytes(buffer, sizeof buffer);
   std::string code;
   for (unsigned char byte : buffer) code.push_back(kAlphabet[byte % 32]);
   return code;

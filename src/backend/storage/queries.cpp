@@ -84,6 +84,10 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "INSERT INTO currency_ledger (player, currency, change, balance_after, idempotency_key, "
       "created_at) VALUES ($1, $2, $3, 0, $4, $5) "
       "ON CONFLICT (player, idempotency_key) DO NOTHING RETURNING id",
+      // kInsertStartingLedger: player, currency, amount, idempotency_key, created_at. A new
+      // account's first row, whose balance after is the amount itself.
+      "INSERT INTO currency_ledger (player, currency, change, balance_after, idempotency_key, "
+      "created_at) VALUES ($1, $2, $3, $3, $4, $5)",
       // kLedgerByKey
       "SELECT currency, change, balance_after FROM currency_ledger "
       "WHERE player = $1 AND idempotency_key = $2",

@@ -37,6 +37,7 @@ enum class Query : std::size_t {
   kDeleteNews,
   kBalances,
   kInsertLedger,
+  kInsertStartingLedger,
   kLedgerByKey,
   kApplyChange,
   kBalance,

@@ -79,20 +79,19 @@ std::optional<LoginResult> SqlStorage::Login(const LoginRequest& request) {
       const std::string_view coins = api::kCoinsCurrency;
       Run(*connection, Query::kInsertBalance, {result.player, coins, request.starting_coins});
       if (request.starting_coins > 0) {
-        std::int64_t ledger_row = 0;
-        Run(*connection, Query::kInsertLedger,
+        Run(*connection, Query::kInsertStartingLedger,
             {result.player, coins, request.starting_coins, std::string_view("starting-balance"),
-             request.now},
-            [&](const Row& row) { ledger_row = row.Int(0); });
-        Run(*connection, Query::kSetLedgerBalance, {ledger_row, request.starting_coins});
+             request.now});
       }
+      // Just written in this transaction: no need to read it back.
+      result.currencies.emplace(coins, request.starting_coins);
     } else {
       Run(*connection, Query::kAllPlayerData, {result.player}, CollectData(result.player_data));
+      Run(*connection, Query::kBalances, {result.player}, CollectBalances(result.currencies));
     }
     Run(*connection, Query::kInsertSession,
         {request.ticket_hash, result.player, request.now, request.ticket_expires_at});
     Run(*connection, Query::kAllTitleData, {}, CollectTitleData(result.title_data));
-    Run(*connection, Query::kBalances, {result.player}, CollectBalances(result.currencies));
     return result;
   });
 }
