@@ -9,6 +9,7 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween_handle.h"
 #include "engine/ui/text.h"
+#include "game/ui/counter_tween.h"
 #include "game/ui/ui_controller.h"
 
 namespace bluff {
@@ -16,8 +17,8 @@ namespace bluff {
 class GameSceneUIController : public UIController {
  public:
   static constexpr float kCountMatchDelay = 2.f;
-  static constexpr float kCoinsTweenDelay = 0.1f;
-  static constexpr float kCoinsTweenTime = 1.f;
+  static constexpr float kCoinsTweenDelay = kCounterTweenDelay;
+  static constexpr float kCoinsTweenTime = kCounterTweenTime;
   static constexpr float kLoadingAdDelay = 0.01f;
   static constexpr const char* kLoadingAdText = "Loading Ad";  // shown as it stands
   static constexpr const char* kCountMatchInvoke = "CountMatchAsPlayed";
