@@ -143,6 +143,26 @@ void IntroScreenUIController::ShowFreeRewardWindow() {
   if (OnlineActionAllowed(true)) ShowComingSoon();
 }
 
+// The free-coins button: a rewarded video, paid when the player has read what it brought.
+void IntroScreenUIController::ShowRewardAd() {
+  if (!CheckIfConnectedToInternet(true)) return;
+  AdsManager* ads = AdsManager::instance();
+  if (!ads || !ads->rewardVideoReady()) {
+    DialogBox::ShowToastMessage(GetLocTxt(LKeys::NOADSTOSHOW), kToastTime);
+    return;
+  }
+  PlayTap();
+  ads->ShowRewardVideo([](RewardAdCallback result) {
+    if (!result.completed || result.amount <= 0) return;
+    const int amount = result.amount;
+    DialogBox::Show(
+        GetLocTxt(LKeys::FREECOINS),
+        GetLocTxt(LKeys::YOUGOT) + " " + std::to_string(amount) + " " + GetLocTxt(LKeys::COINS) +
+            ".\n " + GetLocTxt(LKeys::WATCHGAINANDGETMOREREAWRDS),
+        GetLocTxt(LKeys::OK), [amount](bool, bool) { PlayerProfile::AddCoins(amount); });
+  });
+}
+
 void IntroScreenUIController::ShowLeaderboardWindow() {
   HideBanner();
   if (OnlineActionAllowed(true)) ShowWindow(UIWindows::LeaderboardWindow);

@@ -126,6 +126,7 @@ class IntroScreenUIController : public UIController {
   // Windows whose content comes later: a short notice instead.
   void ShowComingSoon();
   void ShowFreeRewardWindow();
+  void ShowRewardAd();
   void ShowGameRulesWindow() { ShowWindow(UIWindows::GameRulesWindow); }
   void ShowLeaderboardWindow();
   void ShowAchievementsWindow();

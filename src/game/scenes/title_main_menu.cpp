@@ -52,7 +52,7 @@ void PlayerBar(TitlePages& pages, GameObject* page) {
   c.mainMenuCoinsLabel = Number(coins, "Coins", {20, 0}, {170, 50}, kGold, 30);
   c.mainMenuCoinsLabel->fontStyle = engine::FontStyle::Bold;
   CaptionButton(pages, page, "FreeCoinsButton", {60, 300}, {220, 70}, "yellow", LKeys::FREECOINS,
-                [&c] { c.ShowFreeRewardWindow(); });
+                [&c] { c.ShowRewardAd(); });
   UIButton* settings =
       MakeIconButton(page, "SettingsButton", {590, 300}, "icon_button_settings", pages.bindings);
   pages.bindings.Bind(settings, [&c] { c.ShowSettingsScreen(); });
