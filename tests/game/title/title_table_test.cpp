@@ -2,6 +2,7 @@
 // rate prompt at its launch counts.
 #include "engine/services/player_prefs.h"
 #include "game/table/game_manager.h"
+#include "game/ui/game_scene_ui_controller.h"
 #include "title_fixture.h"
 #include "touch_player.h"
 
@@ -62,6 +63,22 @@ TEST_F(TitleTable, AnOfflineTableIsPlayedToItsEndAndTheMainMenuShowsTheNewBalanc
   EXPECT_NE(after, before);
   EXPECT_EQ(title().mainMenuCoinsLabel->text, std::to_string(after));
   EXPECT_EQ(title().mainMenuProfileNameLabel->text, "Tove");
+}
+
+// Quitting a match leads back to the title scene's main menu.
+TEST_F(TitleTable, QuittingAMatchReturnsToTheMainMenu) {
+  ToTheMainMenu();
+  Tap("MainMenuScreen/Tables/OfflineTable/PlayButton");
+  ASSERT_TRUE(Until([&] { return TableSetup::isGameScreen; }));
+  Wait(1);
+  auto* hud = engine().FindObjectOfType<GameSceneUIController>();
+  ASSERT_NE(hud, nullptr);
+  hud->QuitGame();
+  Wait(1);
+  ASSERT_EQ(DialogBody(), GetLocTxt(LKeys::QUITCONFIRMATION));
+  Tap("YesButton", 1.5);
+  ASSERT_TRUE(Until([&] { return OnMainMenu(); }));
+  EXPECT_FALSE(engine().IsSceneLoaded(std::string(Game::GameScene)));
 }
 
 TEST_F(TitleTable, StakesAndCoinsDecideWhetherATableStarts) {
