@@ -29,8 +29,7 @@ void HideBanner() {
 
 }  // namespace
 
-// --- settings
-// --------------------------------------------------------------------------------------
+// --- settings ------------------------------------------------------------------------------------
 
 void IntroScreenUIController::ShowSettingsScreen() {
   HideScreen(UIScreens::MainMenuScreen, false, [this] { ShowScreen(UIScreens::SettingsScreen); });
@@ -98,8 +97,7 @@ void IntroScreenUIController::LogOutFromBackend() {
                   });
 }
 
-// --- the rate prompt
-// -------------------------------------------------------------------------------
+// --- the rate prompt -----------------------------------------------------------------------------
 
 void IntroScreenUIController::Rate() {
   const int launches = PlayerPreference::launchCount();
@@ -125,8 +123,7 @@ void IntroScreenUIController::RateNow() {
     platform->OpenUrl(GameRedirectSystem::kDownloadPage);
 }
 
-// --- windows of the main menu
-// ----------------------------------------------------------------------
+// --- windows of the main menu --------------------------------------------------------------------
 
 bool IntroScreenUIController::OnlineActionAllowed(bool needsAccount) {
   if (!CheckIfConnectedToInternet(true)) return false;

@@ -37,8 +37,7 @@ void Alert(LKeys body) {
 
 }  // namespace
 
-// --- start-up
-// --------------------------------------------------------------------------------------
+// --- start-up ------------------------------------------------------------------------------------
 
 void IntroScreenUIController::InitApp() {
   UIController::InitApp();
@@ -103,8 +102,7 @@ void IntroScreenUIController::PaintGuestAvatars(int selected) {
           cell.index == selected ? guestAvatarSelectedColor : guestAvatarDeselectedColor;
 }
 
-// --- the splash
-// ------------------------------------------------------------------------------------
+// --- the splash ----------------------------------------------------------------------------------
 
 void IntroScreenUIController::CloseSplashScreen() {
   if (!PlayerProfile::OnlineGameMode()) {
@@ -164,8 +162,7 @@ void IntroScreenUIController::PlayOffline() {
   ContinueToMainMenu();
 }
 
-// --- the login screen
-// ------------------------------------------------------------------------------
+// --- the login screen ----------------------------------------------------------------------------
 
 void IntroScreenUIController::ShowLoginScreenButtons(bool addDelayToShowToast) {
   if (!PlayerPreference::defaultLangSelected()) {
@@ -219,8 +216,7 @@ void IntroScreenUIController::SubmitUserName() {
   });
 }
 
-// --- the main menu
-// ---------------------------------------------------------------------------------
+// --- the main menu -------------------------------------------------------------------------------
 
 void IntroScreenUIController::OnBackendSetupComplete(bool success) {
   setup_complete_ = {};
@@ -318,8 +314,7 @@ void IntroScreenUIController::OnPlayerXPModified() {
           .SetTarget(this);
 }
 
-// --- the back key
-// ----------------------------------------------------------------------------------
+// --- the back key --------------------------------------------------------------------------------
 
 void IntroScreenUIController::HandleBack() {
   if (AdsManager* ads = AdsManager::instance()) ads->ShowBanner();

@@ -45,8 +45,7 @@ class IntroScreenUIController : public UIController {
   static constexpr engine::Vec3 VectBluffWindow2{0, 1000, 0};
   static constexpr engine::Vec3 VectZero{0, 0, 0};
 
-  // --- splash and login
-  // ---------------------------------------------------------------------------
+  // --- splash and login --------------------------------------------------------------------------
   float splashScreenDisplayDuration = 2.f;
   engine::Text* splashScreenStatusLabel = nullptr;
   engine::GameObject* selectLangButtons = nullptr;  // the login screen's language buttons
@@ -56,8 +55,7 @@ class IntroScreenUIController : public UIController {
   engine::Color guestAvatarDeselectedColor = engine::Color::Hex(0x2b3a55);
   engine::InputField* guestNameInputField = nullptr;
 
-  // --- main menu
-  // ----------------------------------------------------------------------------------
+  // --- main menu ---------------------------------------------------------------------------------
   engine::Text* mainMenuProfileNameLabel = nullptr;
   engine::Text* versionLabel = nullptr;
   engine::Text* mainMenuCoinsLabel = nullptr;
@@ -67,16 +65,14 @@ class IntroScreenUIController : public UIController {
   // share, achievements, store, friends, profile and leaderboard: online game mode only
   std::vector<engine::GameObject*> onlineOnlyButtons;
 
-  // --- settings
-  // -----------------------------------------------------------------------------------
+  // --- settings ----------------------------------------------------------------------------------
   engine::GameObject* toggleMusicTickMark = nullptr;
   engine::GameObject* toggleSFXTickMark = nullptr;
   std::array<engine::Text*, kLanguageCodes.size()> langButtonTexts{};  // by LanguageCode
   engine::Color langSelectedColor = engine::Color::Hex(0xffc83d);
   engine::Color langDeselectedColor = engine::Color::White();
 
-  // --- the table choice
-  // ---------------------------------------------------------------------------
+  // --- the table choice --------------------------------------------------------------------------
   engine::GameObject* mTitleScreen = nullptr;  // the main menu's panel with the three tables
   engine::GameObject* mTableScreen = nullptr;  // seats and stake of one table
   engine::GameObject* mNotEnoughCoins = nullptr;
@@ -92,8 +88,7 @@ class IntroScreenUIController : public UIController {
   bool mPlayOnlineFlag = false, mPlayOfflineFlag = false, mPrivateTableFlag = false;
   Mode mMode = Mode::TwoPlayer;
 
-  // --- operations bound to the buttons
-  // ------------------------------------------------------------
+  // --- operations bound to the buttons -----------------------------------------------------------
   void ShowGuestLoginWindow();
   void SubmitUserName();
   void SelectAvatar(int index);

@@ -153,8 +153,7 @@ void IntroScreenUIController::AddCoinsForTesting(int amount) {
   PlayerProfile::AddCoins(amount);
 }
 
-// --- panel slides
-// ----------------------------------------------------------------------------------
+// --- panel slides --------------------------------------------------------------------------------
 
 void IntroScreenUIController::SlidePanel(engine::GameObject* panel, engine::Vec3 to,
                                          std::function<void()> then) {

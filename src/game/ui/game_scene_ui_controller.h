@@ -11,6 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/ui/counter_tween.h"
 #include "game/ui/ui_controller.h"
+#include "game/ui/ui_game_over_panel.h"
 
 namespace bluff {
 
@@ -29,6 +30,7 @@ class GameSceneUIController : public UIController {
   engine::GameObject* toggleSFXTickMark = nullptr;
   engine::GameObject* mBackButton = nullptr;
   engine::GameObject* mCoinsButton = nullptr;
+  UIGameOverPanel* gameOverPanel = nullptr;  // the result animation over the result page
   // The match controller's side, set by the scene; each may be empty (a HUD without a table).
   struct MatchHooks {
     std::function<bool()> isGameScreen;         // the table is the current panel

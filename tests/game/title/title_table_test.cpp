@@ -54,6 +54,12 @@ TEST_F(TitleTable, AnOfflineTableIsPlayedToItsEndAndTheMainMenuShowsTheNewBalanc
   EXPECT_EQ(game->GetMaxPlayers(), 3);
   FastForward(false);
   Wait(3);  // the result screen comes up
+  // The result animation of the match's outcome, over the result page.
+  auto* hud = engine().FindObjectOfType<GameSceneUIController>();
+  ASSERT_TRUE(hud && hud->gameOverPanel);
+  const bool won = game->LocalSeatIs(game->mWinnerTurn);
+  EXPECT_EQ(hud->gameOverPanel->winAnimationScreen->activeInHierarchy(), won);
+  EXPECT_EQ(hud->gameOverPanel->looseAnimationScreen->activeInHierarchy(), !won);
   engine::GameObject* next = engine::GameObject::Find("ContinueButton");
   ASSERT_NE(next, nullptr);
   next->GetComponent<MarloUiFramework::UIButton>()->onButtonPress.Invoke();
