@@ -2,61 +2,22 @@
 // language choice) drawn by SDL's software renderer with vsync off. Prints the time from start to
 // the title scene's first drawn frame, the median frame time and the peak resident memory.
 //   title_window_bench [FRAMES]   (SDL_VIDEODRIVER=offscreen when there is no display)
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 #include "engine/core/engine.h"
-#include "engine/services/player_prefs.h"
-#include "engine/services/prefs_store.h"
 #include "engine/ui/event_system.h"
 #include "game/config/config_resources.h"
 #include "game/config/game_skin_data.h"
 #include "game/scenes/title_scene.h"
 #include "game/ui/localization.h"
-#include "platform/sdl/sdl_app.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double PeakResidentMB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-}  // namespace
+#include "window_bench.h"
 
 int main(int argc, char** argv) {
-  const auto started = Clock::now();
   const long long frames = argc > 1 ? std::atoll(argv[1]) : 600;
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-  const auto dir = std::filesystem::temp_directory_path() / "bluff_title_window_bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::PrefsStore prefs(dir / "prefs.json");
-  engine::ScopedPrefsStore prefs_scope(&prefs);
-
-  platform::sdl::FrameStats stats;
-  double first_frame_ms = -1;
-  platform::sdl::WindowOptions options;
-  options.software = true;
-  options.vsync = false;
-  options.audio = false;
-  options.platform.data_dir = dir;
+  windowbench::WindowBench bench("bluff_title_window_bench");
+  platform::sdl::WindowOptions options = bench.options;
   options.platform.force_offline = true;
-  options.onFrame = [&](const platform::sdl::FrameTiming& t) {
-    if (first_frame_ms < 0)
-      first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    else
-      stats.Add(t);
-  };
   try {
     platform::sdl::SdlApp app(options);
     bluff::GameSkinData::UseResources(bluff::ConfigResources(app.resources().root() / "config"));
@@ -76,10 +37,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "title_window: %s\n", e.what());
     return 1;
   }
-  std::printf("  first frame  %.1f ms from start   (target: under 300 ms)\n", first_frame_ms);
-  std::printf("  frame time   median %.3f ms   p99 %.3f ms\n", stats.WallPercentile(50) * 1e3,
-              stats.WallPercentile(99) * 1e3);
-  std::printf("  peak RSS     %.1f MB   (target: under 120 MB)\n", PeakResidentMB());
-  std::filesystem::remove_all(dir);
+  std::printf("  first frame  %.1f ms from start   (target: under 300 ms)\n", bench.firstFrameMs);
+  std::printf("  frame time   median %.3f ms   p99 %.3f ms\n", bench.stats.WallPercentile(50) * 1e3,
+              bench.stats.WallPercentile(99) * 1e3);
+  std::printf("  peak RSS     %.1f MB   (target: under 120 MB)\n", windowbench::PeakResidentMB());
   return 0;
 }
