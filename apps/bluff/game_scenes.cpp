@@ -18,17 +18,20 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
 #include "game/social/backend_social_sources.h"
+#include "game/scenes/title_scene.h"
 #include "game/table/table_setup.h"
+#include "game/ui/game_manager_ui.h"
 #include "game/ui/sound_manager.h"
 
 namespace bluff {
 namespace {
 
-// Stands where the title scene will be: it logs in as a guest when the backend can be reached,
-// then leads on to the table.
+// Set by the command line's table flags: the first visit of the title scene goes straight on.
+thread_local bool shortcutPastTitle = false;
+
 void OpenTable() {
-  spdlog::info("title scene reached; opening the table");
-  if (AdsManager* ads = AdsManager::instance()) ads->Init(true);  // as the main menu will
+  spdlog::info("table chosen on the command line; opening it");
+  if (AdsManager* ads = AdsManager::instance()) ads->Init(true);
   engine::Engine* engine = engine::Engine::Current();
   engine->LoadScene(std::string(Game::GameScene), engine::LoadSceneMode::Single);
   engine->LoadScene(kGameSceneHUDName, engine::LoadSceneMode::Additive);
@@ -51,23 +54,31 @@ void RegisterGameScenes(engine::Engine& engine) {
     backend->AddComponent<BackendSocialSources>();
     CreateSoundManager();
     CreateAdsManager();
+    engine::GameObject::Create("GameManager_UI")->AddComponent<GameManager_UI>();
     engine::GameObject::Create("Boot")->AddComponent<UIBootScene>();
   });
   engine.RegisterScene(std::string(Game::IntroScene), [] {
-    engine::GameObject::Create("Intro")->AddComponent<BootLogin>(OpenTable);
+    if (shortcutPastTitle) {
+      // The command line chose the table: log in as the title scene would, then open it.
+      shortcutPastTitle = false;
+      engine::GameObject::Create("Intro")->AddComponent<BootLogin>(OpenTable);
+    } else {
+      BuildTitleScene();
+    }
   });
   RegisterGameScene(engine);
   RegisterGameSceneHUD(engine);
-  TableSetup::firstSceneName = kBootScene;
+  TableSetup::firstSceneName = std::string(Game::IntroScene);
 }
 
 void SetTableHandOver(std::optional<int> seats, std::optional<int> stake, bool online) {
+  shortcutPastTitle = seats || stake || online;
+  if (!shortcutPastTitle) return;  // the title scene's table choice
   if (seats) Game::NoOfPlayers = *seats;
   if (stake) Game::BetAmtForGame = *stake;
   Game::FindOnlineMatch = online;
   Game::PlayWithFriends = false;
-  Game::PlayWithBots = !online;  // computer play until the title scene offers the others
-  chooseTableInGameScene = !online && !seats && !stake;
+  Game::PlayWithBots = !online;
 }
 
 }  // namespace bluff

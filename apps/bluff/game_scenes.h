@@ -1,5 +1,5 @@
 #pragma once
-// The scenes of the game and the way into a table until the title scene exists.
+// The scenes of the game: the boot scene, the title scene, the game scene and its HUD.
 #include <optional>
 
 #include "engine/core/engine.h"
@@ -8,13 +8,13 @@ namespace bluff {
 
 inline constexpr const char* kBootScene = "BootScene";
 
-// Registers the boot scene (with the process-wide preferences and sound manager), the title scene's
-// stand-in (it opens the game scene with its HUD at once), "GameScene" and "GameSceneHUD".
+// Registers the boot scene (with the process-wide preferences, sound and advert managers), the
+// title scene ("IntroScene"), "GameScene" and "GameSceneHUD".
 void RegisterGameScenes(engine::Engine& engine);
 
-// The title scene's hand-over from the command line: seats or stake given open an offline table
-// against the computer; with neither the game scene offers its own table choice. `online` goes
-// to a random online table instead (two seats unless given).
+// The command line's shortcut past the title scene: seats or stake given open an offline table
+// against the computer at once (after the login); `online` goes to a random online table instead
+// (two seats unless given); with none of them the title scene runs.
 void SetTableHandOver(std::optional<int> seats, std::optional<int> stake, bool online = false);
 
 }  // namespace bluff

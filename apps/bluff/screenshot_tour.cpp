@@ -12,11 +12,13 @@
 #include "game/economy/ads_manager.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_hud.h"
+#include "game/scenes/intro_screen_ui_controller.h"
 #include "game/table/game_manager.h"
 #include "game/table/table_setup.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/game_scene_ui_controller.h"
 #include "game/ui/keyboard_play.h"
+#include "game/ui/language_code.h"
 #include "game/ui/ui_advert_hooks.h"
 #include "game/ui/ui_button.h"
 
@@ -43,6 +45,7 @@ class Tour {
   void Shot(const std::string& name) {
     std::string error;
     const auto file = dir_ / name;
+    std::filesystem::create_directories(file.parent_path());
     if (app_.SaveScreenshot(file, &error)) {
       spdlog::info("tour: saved {}", file.string());
       std::printf("bluff: saved %s\n", file.string().c_str());
@@ -78,6 +81,17 @@ class Tour {
   GameManager* game() const { return engine_.FindObjectOfType<GameManager>(); }
   TableSetup* setup() const { return engine_.FindObjectOfType<TableSetup>(); }
   GameSceneUIController* hud() const { return engine_.FindObjectOfType<GameSceneUIController>(); }
+  IntroScreenUIController* title() const {
+    return engine_.FindObjectOfType<IntroScreenUIController>();
+  }
+  bool OnMainMenu() const {
+    return title() && Game::uiScreen() == UIScreens::MainMenuScreen && !Game::tweeningUI;
+  }
+  // A title-scene object by its path under the title's canvas.
+  static engine::GameObject* TitleObject(const std::string& path) {
+    engine::GameObject* canvas = engine::GameObject::Find("TitleCanvas");
+    return canvas ? canvas->FindChild(path) : nullptr;
+  }
 
   bool LocalTurn() const {
     GameManager* g = game();
@@ -88,6 +102,13 @@ class Tour {
   static bool Shown(const engine::GameObject* o) { return o && o->activeInHierarchy(); }
   static bool Press(engine::GameObject* o) {
     return KeyboardPlay::Press(o ? o->GetComponent<engine::Button>() : nullptr);
+  }
+  // A styled button's press, as its tap ends (the pages bind onButtonPress).
+  static bool Tap(engine::GameObject* o) {
+    auto* button = o ? o->GetComponent<MarloUiFramework::UIButton>() : nullptr;
+    if (!button || !o->activeInHierarchy()) return false;
+    button->onButtonPress.Invoke();
+    return true;
   }
   int MarkersShown() const {
     int shown = 0;
@@ -144,11 +165,66 @@ class Tour {
   int turns_ = 0;
 };
 
-// Without the table choice: the hand-over's way in, at four seats.
-void StartFourSeatTable(TableSetup& setup) {
-  setup.game().SetMode(Mode::FourPlayer);
-  setup.game().SetSeatStake(0, 100);
-  setup.AIModeTableSelected();
+bool ShootTitleScene(Tour& tour) {
+  if (!tour.WaitFor([&] { return tour.title() != nullptr; }, 10)) {
+    tour.Miss("the title scene");
+    return false;
+  }
+  tour.Wait(0.6);
+  tour.Shot("splash.png");
+  IntroScreenUIController& title = *tour.title();
+  if (tour.WaitFor([&] { return Tour::Shown(title.selectLangButtons); }, 8)) {
+    tour.Wait(0.5);
+    tour.Shot("login.png");
+    Tour::Tap(title.selectLangButtons->FindChild("LanguageButtons/Lang_English"));
+    if (tour.WaitFor([&] { return Tour::Shown(engine::GameObject::Find("GuestLoginWindow")); },
+                     8)) {
+      tour.Wait(0.8);
+      if (title.guestAvatars.size() > 2) Tour::Tap(title.guestAvatars[2].bgSprite->gameObject());
+      if (title.guestNameInputField) title.guestNameInputField->SetText("Tove");
+      tour.Wait(0.4);
+      tour.Shot("guest_login.png");
+      Tour::Tap(engine::GameObject::Find("SubmitButton"));
+    } else {
+      tour.Miss("the guest login window");
+    }
+  } else {
+    tour.Miss("the first-run language choice (a stored login?)");
+  }
+  if (!tour.WaitFor([&] { return tour.OnMainMenu(); }, 30)) {
+    tour.Miss("the main menu");
+    return false;
+  }
+  tour.Wait(1.6);
+  tour.Shot("main_menu.png");
+  title.ShowSettingsScreen();
+  tour.Wait(1.2);
+  tour.Shot("settings.png");
+  // The main menu and the settings in every language, to see that every label fits.
+  for (LanguageCode code : kLanguageCodes) {
+    const std::string suffix = "_" + std::string(LanguageCodeName(code)) + ".png";
+    title.ChangeLanguage(code);
+    tour.Wait(0.3);
+    tour.Shot("languages/settings" + suffix);
+    title.ShowScreen(UIScreens::MainMenuScreen);
+    tour.Wait(1.2);
+    tour.Shot("languages/main_menu" + suffix);
+    title.ShowSettingsScreen();
+    tour.Wait(1.2);
+  }
+  title.ChangeLanguage(LanguageCode::en);
+  title.ShowScreen(UIScreens::MainMenuScreen);
+  tour.Wait(1.2);
+  // The table choice of the offline table: four seats, then the stake.
+  Tour::Tap(Tour::TitleObject("MainMenuScreen/Tables/OfflineTable/EditButton"));
+  tour.Wait(0.8);
+  Tour::Tap(Tour::TitleObject("MainMenuScreen/TableScreen/4Players"));
+  tour.Wait(0.5);
+  tour.Shot("table_choice.png");
+  Tour::Tap(Tour::TitleObject("MainMenuScreen/TableScreen/Stakes/Stake_100"));
+  tour.Wait(1.5);
+  Tour::Tap(Tour::TitleObject("MainMenuScreen/Tables/OfflineTable/PlayButton"));
+  return true;
 }
 
 // The house adverts over the table: the interstitial once it can be skipped, a rewarded video
@@ -199,33 +275,19 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   std::filesystem::create_directories(dir);
   app.Attach(engine, events);
   Tour tour(app, engine, dir);
-  chooseTableInGameScene = true;  // the tour chooses its table like a player
 
+  // The title scene: splash, first-run language and name, main menu, settings, the table choice;
+  // then the offline table at four seats.
+  if (!ShootTitleScene(tour)) {
+    app.Detach(engine);
+    return 1;
+  }
   if (!tour.WaitFor([&] { return tour.game() && tour.setup() && tour.hud(); }, 10)) {
     tour.Miss("the game scene");
     app.Detach(engine);
     return 1;
   }
   GameManager* game = tour.game();
-  TableSetup* setup = tour.setup();
-  const TableSetupPanels& panels = setup->panels();
-
-  // The table choice: four seats, the second stake.
-  if (tour.WaitFor([&] { return Tour::Shown(panels.mTableSelection); }, 5)) {
-    tour.Wait(0.8);
-    Tour::Press(panels.mSelectNoOfPlayers_AI ? panels.mSelectNoOfPlayers_AI->FindChild("4Players")
-                                             : nullptr);
-    tour.Wait(0.4);
-    tour.Shot("table_choice.png");
-    engine::GameObject* stakes = panels.mTableSelection->FindChild("Dialog/Stakes");
-    if (!stakes || stakes->childCount() < 2 || !Tour::Press(stakes->GetChild(1))) {
-      tour.Miss("a stake button");
-      StartFourSeatTable(*setup);
-    }
-  } else {
-    tour.Miss("the table choice");
-    StartFourSeatTable(*setup);
-  }
   if (!tour.WaitFor([&] { return tour.LocalTurn(); }, 30)) tour.Miss("the first local turn");
 
   // The rank picker: the first lay of a round names the rank.
@@ -336,21 +398,17 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
       tour.Shot("result_leave_notice.png");
       g->ClosePlayerQuitToast();
     }
-    // The way on leads back to a new table choice.
+    // The way on leads back to the title scene's main menu, with the match's coins.
     engine::GameObject* next = engine::GameObject::Find("ContinueButton");
     if (auto* button = next ? next->GetComponent<MarloUiFramework::UIButton>() : nullptr)
       button->onButtonPress.Invoke();
-    // (The new table may take the old one's address: the scene change is what tells them apart.)
-    const bool left =
-        tour.WaitFor([&] { return engine.IsSceneLoaded(std::string(Game::IntroScene)); }, 2);
-    if (!left || !tour.WaitFor(
-                     [&] {
-                       TableSetup* again = tour.setup();
-                       return again && Tour::Shown(again->panels().mTableSelection);
-                     },
-                     6))
-      tour.Miss(std::string("the table choice after the result (continue button ") +
+    if (tour.WaitFor([&] { return tour.OnMainMenu(); }, 6)) {
+      tour.Wait(1.5);
+      tour.Shot("main_menu_after_match.png");
+    } else {
+      tour.Miss(std::string("the main menu after the result (continue button ") +
                 (next ? "found" : "missing") + ", scene " + engine.activeScene()->name() + ")");
+    }
   } else {
     tour.Miss("the result screen");
   }

@@ -3,9 +3,6 @@
 // time, CPU per frame, the time from start to the first drawn frame and the peak resident memory.
 //   game_window_bench [FRAMES] [--no-hud]   (SDL_VIDEODRIVER=offscreen when there is no display)
 // --no-hud draws the table alone, to tell the HUD's share of a frame.
-#include <sys/resource.h>
-
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,16 +19,9 @@
 #include "game/ui/keyboard_play.h"
 #include "game/ui/localization.h"
 #include "platform/sdl/sdl_app.h"
+#include "window_bench.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-double PeakResidentMB() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
 
 bool Shown(const engine::GameObject* o) {
   return o && o->activeInHierarchy();
@@ -64,30 +54,11 @@ void PlayLocalSeat(bluff::GameManager& game, long long frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const auto started = Clock::now();
   const long long frames = argc > 1 ? std::atoll(argv[1]) : 3000;
   const bool with_hud = !(argc > 2 && std::string(argv[2]) == "--no-hud");
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("SDL_AUDIODRIVER", "dummy", 0);
-
-  const auto dir = std::filesystem::temp_directory_path() / "bluff_game_window_bench";
-  std::filesystem::remove_all(dir);
-  std::filesystem::create_directories(dir);
-  engine::PrefsStore prefs(dir / "prefs.json");
-  engine::ScopedPrefsStore prefs_scope(&prefs);
-
-  platform::sdl::FrameStats stats;
-  double first_frame_ms = -1;
-  platform::sdl::WindowOptions options;
-  options.software = true;
-  options.vsync = false;
-  options.audio = false;
-  options.onFrame = [&](const platform::sdl::FrameTiming& t) {
-    if (first_frame_ms < 0)
-      first_frame_ms = std::chrono::duration<double, std::milli>(Clock::now() - started).count();
-    else
-      stats.Add(t);  // the first frame loads the scenes; it is reported on its own
-  };
+  windowbench::WindowBench bench("bluff_game_window_bench");
+  platform::sdl::FrameStats& stats = bench.stats;
+  platform::sdl::WindowOptions options = bench.options;
   try {
     platform::sdl::SdlApp app(options);
     bluff::InitLocalization(app.resources().root() / "l10n" / "texts.csv", "en");
@@ -127,8 +98,7 @@ int main(int argc, char** argv) {
               stats.WallPercentile(50) * 1e3, stats.WallPercentile(99) * 1e3);
   std::printf("  CPU/frame    median %.3f ms   p99 %.3f ms\n", stats.CpuPercentile(50) * 1e3,
               stats.CpuPercentile(99) * 1e3);
-  std::printf("  first frame  %.1f ms from start   (target: under 500 ms)\n", first_frame_ms);
-  std::printf("  peak RSS     %.1f MB   (target: under 150 MB)\n", PeakResidentMB());
-  std::filesystem::remove_all(dir);
+  std::printf("  first frame  %.1f ms from start   (target: under 500 ms)\n", bench.firstFrameMs);
+  std::printf("  peak RSS     %.1f MB   (target: under 150 MB)\n", windowbench::PeakResidentMB());
   return 0;
 }

@@ -30,6 +30,7 @@ void Game::ResetForNewRun() {
   modifyUIWhilePlaying = false;
   useGameSkinCleaner = false;
   showedPebbleAds = false;
+  playingOffline = false;
   curLevel = prevLevel = 0;
   normalizedXP = 0;
 }

@@ -60,6 +60,9 @@ struct Game {
   static inline thread_local bool modifyUIWhilePlaying = false;
   static inline thread_local bool useGameSkinCleaner = false;  // forces configuration 0
   static inline thread_local bool showedPebbleAds = false;     // cross-promotion handled this run
+  // The player went on without the backend in this run (it could not be reached at the login):
+  // coming back from a match leads straight to the main menu.
+  static inline thread_local bool playingOffline = false;
 
   // --- level state -----------------------------------------------------------------------------
   static inline thread_local int curLevel = 0;

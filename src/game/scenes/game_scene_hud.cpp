@@ -47,6 +47,8 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
         HideWindow(window);
     }
     controller->ShowGameOverScreen();
+    if (GameManager* table = game.get(); table && controller->gameOverPanel)
+      controller->gameOverPanel->Init(table->LocalSeatIs(table->mWinnerTurn));
   }
   void SetPaused(bool paused) override {
     if (controller->gamePaused() != paused) controller->TogglePauseScreen();

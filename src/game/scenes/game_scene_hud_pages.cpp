@@ -153,6 +153,19 @@ void BuildGameOverScreen(GameObject* canvas, GameSceneUIController& controller,
   UIScreen* screen = CreateScreen(canvas, "GameOverScreen", UIScreens::GameOverScreen);
   screen->hasEntryAnimation = false;  // the result screen slides in beneath it
   controller.screens.push_back(screen);
+  GameObject* result = MakeRect(screen->gameObject(), "ResultAnimation", {440, 272}, {150, 150});
+  auto* panel = result->AddComponent<UIGameOverPanel>();
+  const std::pair<const char*, const char*> clips[] = {{"WinAnimation", "Animations/win"},
+                                                       {"LoseAnimation", "Animations/loss"}};
+  for (auto [name, clip] : clips) {
+    auto* player = MakeStretched(result, name)->AddComponent<engine::VectorAnimation>();
+    player->clip = clip;
+    (std::string_view(name) == "WinAnimation" ? panel->winAnimation : panel->loseAnimation) =
+        player;
+  }
+  panel->winAnimationScreen = panel->winAnimation->gameObject();
+  panel->looseAnimationScreen = panel->loseAnimation->gameObject();
+  controller.gameOverPanel = panel;
   BuiltButton next = MakeStyledButton(screen->gameObject(), "ContinueButton", {440, -230},
                                       {300, 80}, "green", "button");
   next.label->text = GetLocTxt(LKeys::CONTINUE);

@@ -7,6 +7,7 @@
 #include "engine/core/engine.h"
 #include "engine/tween/tween.h"
 #include "game/common/game.h"
+#include "game/ui/counter_tween.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/localization.h"
 #include "game/ui/sound_manager.h"
@@ -63,18 +64,7 @@ void GameSceneUIController::SetCoinsLabel(int coins) {
 
 void GameSceneUIController::OnPlayerCoinsUpdated(int previous, int current) {
   coins_tween_.Kill();
-  SetCoinsLabel(previous);
-  auto value = std::make_shared<float>(static_cast<float>(previous));
-  coins_tween_ = engine::TweenTo<float>([value] { return *value; },
-                                        [this, value](float v) {
-                                          *value = v;
-                                          SetCoinsLabel(static_cast<int>(std::lround(v)));
-                                        },
-                                        static_cast<float>(current), kCoinsTweenTime)
-                     .SetEase(engine::Ease::OutCubic)
-                     .SetDelay(kCoinsTweenDelay)
-                     .SetTarget(this)
-                     .OnComplete([this, current] { SetCoinsLabel(current); });
+  coins_tween_ = TweenCounter(previous, current, this, [this](int coins) { SetCoinsLabel(coins); });
 }
 
 void GameSceneUIController::HandleBack() {

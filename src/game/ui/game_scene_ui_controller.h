@@ -9,15 +9,17 @@
 #include "engine/core/object.h"
 #include "engine/tween/tween_handle.h"
 #include "engine/ui/text.h"
+#include "game/ui/counter_tween.h"
 #include "game/ui/ui_controller.h"
+#include "game/ui/ui_game_over_panel.h"
 
 namespace bluff {
 
 class GameSceneUIController : public UIController {
  public:
   static constexpr float kCountMatchDelay = 2.f;
-  static constexpr float kCoinsTweenDelay = 0.1f;
-  static constexpr float kCoinsTweenTime = 1.f;
+  static constexpr float kCoinsTweenDelay = kCounterTweenDelay;
+  static constexpr float kCoinsTweenTime = kCounterTweenTime;
   static constexpr float kLoadingAdDelay = 0.01f;
   static constexpr const char* kLoadingAdText = "Loading Ad";  // shown as it stands
   static constexpr const char* kCountMatchInvoke = "CountMatchAsPlayed";
@@ -28,6 +30,7 @@ class GameSceneUIController : public UIController {
   engine::GameObject* toggleSFXTickMark = nullptr;
   engine::GameObject* mBackButton = nullptr;
   engine::GameObject* mCoinsButton = nullptr;
+  UIGameOverPanel* gameOverPanel = nullptr;  // the result animation over the result page
   // The match controller's side, set by the scene; each may be empty (a HUD without a table).
   struct MatchHooks {
     std::function<bool()> isGameScreen;         // the table is the current panel

@@ -168,10 +168,15 @@ enum class LKeys {
   OWNFRIENDCODE,
   ALREADYFRIENDS,
   YOURRANK,
+  COMINGSOON,
+  PLAYONLINE,
+  PLAYOFFLINE,
+  PRIVATETABLE,
+  CHOOSESTAKE,
 };
 
 // Member names indexed by value; the texts file has one row per name, in this order.
-inline constexpr std::array<std::string_view, 156> kLKeysNames{
+inline constexpr std::array<std::string_view, 161> kLKeysNames{
     "TITLE",
     "ABOUT",
     "UPDATEPROFILE",
@@ -328,9 +333,14 @@ inline constexpr std::array<std::string_view, 156> kLKeysNames{
     "OWNFRIENDCODE",
     "ALREADYFRIENDS",
     "YOURRANK",
+    "COMINGSOON",
+    "PLAYONLINE",
+    "PLAYOFFLINE",
+    "PRIVATETABLE",
+    "CHOOSESTAKE",
 };
 inline constexpr std::size_t kLKeysCount = kLKeysNames.size();
-static_assert(static_cast<std::size_t>(LKeys::YOURRANK) + 1 == kLKeysCount,
+static_assert(static_cast<std::size_t>(LKeys::CHOOSESTAKE) + 1 == kLKeysCount,
               "every member has a name");
 
 // An empty name for a number that is no member.

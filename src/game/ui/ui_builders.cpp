@@ -33,6 +33,14 @@ engine::Image* MakeStyledImage(engine::GameObject* object, std::string_view styl
   return image;
 }
 
+engine::Image* MakePicture(engine::GameObject* parent, std::string name, engine::Vec2 centre,
+                           engine::Vec2 size, std::string sprite) {
+  auto* image = MakeRect(parent, std::move(name), centre, size)->AddComponent<engine::Image>();
+  image->sprite = std::move(sprite);
+  image->raycastTarget = false;
+  return image;
+}
+
 engine::Text* MakeStyledLabel(engine::GameObject* parent, std::string name, engine::Vec2 centre,
                               engine::Vec2 size, std::string_view style) {
   engine::GameObject* object = MakeRect(parent, std::move(name), centre, size);

@@ -20,6 +20,9 @@ engine::GameObject* MakeRect(engine::GameObject* parent, std::string name, engin
 engine::GameObject* MakeStretched(engine::GameObject* parent, std::string name);
 // An image with the library's image style `style` (a UIImage applies it on start).
 engine::Image* MakeStyledImage(engine::GameObject* object, std::string_view style);
+// A picture that takes no taps.
+engine::Image* MakePicture(engine::GameObject* parent, std::string name, engine::Vec2 centre,
+                           engine::Vec2 size, std::string sprite);
 // A label with the library's text style `style`; its text is set by code.
 engine::Text* MakeStyledLabel(engine::GameObject* parent, std::string name, engine::Vec2 centre,
                               engine::Vec2 size, std::string_view style);

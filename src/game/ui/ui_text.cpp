@@ -25,7 +25,7 @@ void UIText::Refresh() {
   if (!label) label = GetComponent<engine::Text>();
   const UITextStyleEntry* entry = style ? style->currentStyle() : nullptr;
   if (!entry || !label) return;
-  label->bestFit = false;
+  label->bestFit = shrinkToFit;
   label->color = entry->normalColor;
   label->font = entry->uiFontAsset;
   label->fontStyle = entry->fontStyle;

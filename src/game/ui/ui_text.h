@@ -16,6 +16,9 @@ class UIText : public UIFramework {
   engine::Text* label = nullptr;  // found on the object when unset
   // The label's text is set by code, not by its localisation key.
   bool overrideLocalization = false;
+  // The style's size is the most the label uses: a longer text (another language) shrinks to fit
+  // its box instead of spilling out of it.
+  bool shrinkToFit = false;
   bool hasInspectorLocalization() const { return overrideLocalization; }
 
   void UpdateUI() override;

@@ -117,6 +117,23 @@ TEST_P(StyledTextSizeTest, StyledSizeInEnglishFivePointsSmallerElsewhere) {
   EXPECT_FALSE(text->bestFit) << "the style decides the size";
 }
 
+// A label asked to fit its box keeps the style's size as its largest and shrinks from there.
+TEST_F(LocalizedTextTest, ShrinkToFitKeepsTheStyledSizeAndFitsTheBox) {
+  bluff::SetLanguage(bluff::LanguageCode::en);
+  engine::GameObject* o = engine::GameObject::Create("Fitted");
+  o->SetActive(false);
+  auto* text = o->AddComponent<engine::Text>();
+  auto* styled = o->AddComponent<UIText>();
+  styled->style = style_;
+  styled->shrinkToFit = true;
+  o->SetActive(true);
+  EXPECT_TRUE(text->bestFit);
+  const int styledSize = text->fontSize;
+  styled->Refresh();  // a later refresh (a language change) keeps it
+  EXPECT_TRUE(text->bestFit);
+  EXPECT_EQ(text->fontSize, styledSize);
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, StyledTextSizeTest,
                          ::testing::Values(SizeCase{LanguageCode::en, 30},
                                            SizeCase{LanguageCode::fr, 25},

@@ -11,6 +11,7 @@
 #include "game/ui/ui_animator.h"
 #include "game/ui/ui_button.h"
 #include "game/ui/ui_flash_animation.h"
+#include "game/ui/ui_game_over_panel.h"
 #include "game/ui/ui_layout.h"
 #include "game/ui/ui_transparent_button.h"
 #include "ui_framework_fixture.h"
@@ -149,6 +150,48 @@ TEST_F(UIFlashAnimationTest, StyleGivesTheClipAndTheSequence) {
   EXPECT_TRUE(flash->PlaySequence("win_after_once_loop", true));
   EXPECT_TRUE(player->isLooping());
   EXPECT_FALSE(flash->PlaySequence("no_such_marker", false));
+}
+
+// The result animation: each result shows its own screen, plays its first sequence once and then
+// loops the second.
+TEST_F(UIFlashAnimationTest, GameOverPanelPlaysTheResultOnceThenLoops) {
+  struct Case {
+    bool won;
+    const char* first;
+    const char* loop;
+  };
+  for (const Case& c :
+       {Case{true, "win_once", "win_after_once_loop"}, Case{false, "lost_once", "lost_loop"}}) {
+    engine::GameObject* root = engine::GameObject::Create("GameOver");
+    root->SetActive(false);
+    auto* panel = root->AddComponent<bluff::UIGameOverPanel>();
+    auto screen = [&](const char* name, const char* clip) {
+      engine::GameObject* o = engine::GameObject::Create(name, root);
+      auto* player = o->AddComponent<engine::VectorAnimation>();
+      player->clip = clip;
+      return player;
+    };
+    panel->winAnimation = screen("Win", "Animations/win");
+    panel->loseAnimation = screen("Lose", "Animations/loss");
+    panel->winAnimationScreen = panel->winAnimation->gameObject();
+    panel->looseAnimationScreen = panel->loseAnimation->gameObject();
+    root->SetActive(true);
+    EXPECT_FALSE(panel->winAnimationScreen->activeSelf());
+    EXPECT_FALSE(panel->looseAnimationScreen->activeSelf());
+
+    panel->Init(c.won);
+    engine::VectorAnimation* shown = c.won ? panel->winAnimation : panel->loseAnimation;
+    EXPECT_TRUE(shown->gameObject()->activeSelf()) << c.first;
+    EXPECT_FALSE((c.won ? panel->loseAnimation : panel->winAnimation)->gameObject()->activeSelf());
+    EXPECT_EQ(shown->sequence(), c.first);
+    EXPECT_FALSE(shown->isLooping());
+    Advance(6);  // longer than either first sequence
+    EXPECT_EQ(shown->sequence(), c.loop);
+    EXPECT_TRUE(shown->isLooping());
+    EXPECT_TRUE(shown->isPlaying());
+    engine::GameObject::Destroy(root);
+    Frame();
+  }
 }
 
 class UITransparentButtonTest : public uitest::UiFrameworkTest {};
