@@ -26,7 +26,7 @@ test: build
 # Unit tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps
 	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DBLUFF_SANITIZE=ON -DBLUFF_BENCH=OFF $(CMAKE_FLAGS) >/dev/null
-	@cmake --build $(BUILD)-asan -j $(JOBS)
+	@cmake --build $(BUILD)-asan -j $(JOBS) --target unit_tests
 	@cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) -L unit --timeout 600
 
 # The room service and its tests under ThreadSanitizer: only what they need is built.

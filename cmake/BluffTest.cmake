@@ -9,6 +9,10 @@ function(bluff_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The `unit_tests` target builds just these, for the sanitizer run of the unit tests.
+  if(T_LABEL STREQUAL "unit")
+    set_property(GLOBAL APPEND PROPERTY BLUFF_UNIT_TEST_TARGETS ${T_NAME})
+  endif()
   gtest_discover_tests(${T_NAME}
     PROPERTIES LABELS ${T_LABEL}
     DISCOVERY_TIMEOUT 60
