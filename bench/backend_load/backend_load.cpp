@@ -11,10 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "backend_process.h"
 #include "http_connection.h"
 #include "postgres_server.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -36,19 +35,6 @@ struct Figures {
   double p99_ms = 0;
   long failures = 0;
 };
-
-// CPU seconds the process has used so far, user and system, all threads.
-double CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  double ticks = 0;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i >= 14) ticks += std::stod(field);  // utime, stime
-  }
-  return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
-}
 
 double Percentile(std::vector<double>& samples, double fraction) {
   if (samples.empty()) return 0;
@@ -64,7 +50,7 @@ double Percentile(std::vector<double>& samples, double fraction) {
 Figures Drive(const testing::BackendProcess& service, double seconds, double rate,
               const std::function<std::string(long)>& make_request) {
   bench::HttpConnection connection(service.port());
-  const double cpu_before = CpuSeconds(service.pid());
+  const double cpu_before = bench::CpuSeconds(service.pid());
   std::vector<double> latencies;
   Figures figures;
   std::string body;
@@ -85,8 +71,8 @@ Figures Drive(const testing::BackendProcess& service, double seconds, double rat
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   figures.per_second = static_cast<double>(received) / elapsed;
-  figures.server_cpu_us =
-      (CpuSeconds(service.pid()) - cpu_before) * 1e6 / static_cast<double>(std::max(received, 1L));
+  figures.server_cpu_us = (bench::CpuSeconds(service.pid()) - cpu_before) * 1e6 /
+                          static_cast<double>(std::max(received, 1L));
   figures.p50_ms = Percentile(latencies, 0.50);
   figures.p99_ms = Percentile(latencies, 0.99);
   return figures;
