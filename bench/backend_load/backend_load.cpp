@@ -11,10 +11,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -23,6 +21,7 @@
 #include "backend_process.h"
 #include "http_connection.h"
 #include "postgres_server.h"
+#include "process_cpu.h"
 
 namespace {
 
@@ -38,26 +37,6 @@ struct Figures {
   long failures = 0;
 };
 
-struct CpuTime {
-  double user = 0;
-  double system = 0;
-};
-
-// CPU seconds the process has used so far, all threads.
-CpuTime CpuSeconds(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-  std::istringstream fields(text.substr(text.rfind(')') + 2));
-  std::string field;
-  CpuTime ticks;
-  for (int i = 3; i <= 15 && fields >> field; ++i) {
-    if (i == 14) ticks.user = std::stod(field);
-    if (i == 15) ticks.system = std::stod(field);
-  }
-  const auto per_second = static_cast<double>(sysconf(_SC_CLK_TCK));
-  return {ticks.user / per_second, ticks.system / per_second};
-}
-
 double Percentile(std::vector<double>& samples, double fraction) {
   if (samples.empty()) return 0;
   const auto at = static_cast<std::size_t>(fraction * static_cast<double>(samples.size() - 1));
@@ -72,7 +51,7 @@ double Percentile(std::vector<double>& samples, double fraction) {
 Figures Drive(const testing::BackendProcess& service, double seconds, double rate,
               const std::function<std::string(long)>& make_request) {
   bench::HttpConnection connection(service.port());
-  const auto cpu_before = CpuSeconds(service.pid());
+  const auto cpu_before = bench::ProcessCpuTime(service.pid());
   std::vector<double> latencies;
   Figures figures;
   std::string body;
@@ -93,7 +72,7 @@ Figures Drive(const testing::BackendProcess& service, double seconds, double rat
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   figures.per_second = static_cast<double>(received) / elapsed;
-  const auto cpu_after = CpuSeconds(service.pid());
+  const auto cpu_after = bench::ProcessCpuTime(service.pid());
   const double per_request = 1e6 / static_cast<double>(std::max(received, 1L));
   figures.server_sys_us = (cpu_after.system - cpu_before.system) * per_request;
   figures.server_cpu_us = (cpu_after.user - cpu_before.user) * per_request + figures.server_sys_us;

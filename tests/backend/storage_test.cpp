@@ -1,9 +1,11 @@
 // SqlStorage on a SQLite file: the schema is migrated once and recorded, a database from a newer
-// version is refused, and the ledger's rules hold inside the storage itself.
+// version is refused, the ledger's rules hold inside the storage itself, and the positions around
+// a player agree with a plain count on a board full of ties.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -107,6 +109,41 @@ TEST_F(SqliteStorageTest, ARefusedChangeLeavesNoLedgerRow) {
   const auto fits = storage->ChangeCurrency({player, "CN", -10, "k", 100, 1});
   EXPECT_EQ(fits.status, CurrencyResult::Status::kApplied);
   EXPECT_EQ(fits.balance, 0);
+}
+
+}  // namespace
+}  // namespace backend::storage
+
+namespace backend::storage {
+namespace {
+
+TEST_F(SqliteStorageTest, PositionsAroundAPlayerMatchACountOfEveryValueAbove) {
+  // Long runs of ties, so that windows start and end inside them, on values both below and far
+  // above the exact buckets.
+  auto storage = Open();
+  const std::vector<std::int64_t> values = {
+      0,   0,   0,   5,      5,      9,      9,      9,         9,        9,
+      300, 300, 301, 70'000, 70'000, 70'000, 70'001, 1'000'000, 1'000'000};
+  std::vector<PlayerKey> players;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    players.push_back(NewPlayer(*storage, "tie-" + std::to_string(i), 0));
+    storage->UpdateStatistic(
+        {players.back(), "Board", 0, StatisticMode::kMax, values[i], api::kMaxStatisticValue, 100});
+  }
+  const auto above = [&](std::int64_t value) {
+    return static_cast<std::int64_t>(
+        std::count_if(values.begin(), values.end(), [&](std::int64_t v) { return v > value; }));
+  };
+  for (std::size_t i = 0; i < players.size(); ++i) {
+    for (const std::int64_t count : {1, 2, 3, 4, 7, 30}) {
+      const auto entries = storage->AroundPlayer("Board", 0, players[i], count);
+      ASSERT_EQ(entries.size(), std::min<std::size_t>(values.size(), count));
+      for (const auto& entry : entries) {
+        EXPECT_EQ(entry.position, above(entry.value))
+            << "player " << i << ", count " << count << ", value " << entry.value;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ std::optional<HttpResponse> Router::DispatchSocial(const HttpRequest& request) {
     const auto count = NumberParameter(request, api::kCountParameter, 1, api::kMaxLeaderboardCount)
                            .value_or(api::kDefaultLeaderboardCount);
     const auto version = NumberParameter(request, api::kVersionParameter, 0, INT64_MAX);
-    return Ok(service_.Leaderboard(session, *statistic, count, version, around));
+    return HttpResponse{200, service_.Leaderboard(session, *statistic, count, version, around), 0};
   }
   if (path == api::kFriendCodePath) {
     RequireMethod(request, "GET");

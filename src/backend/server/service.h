@@ -66,10 +66,11 @@ class Service {
   api::SubmitStatisticsResponse SubmitStatistics(const storage::Session& session,
                                                  const api::SubmitStatisticsRequest& request);
   // The top `count` of a board, or (around_player) `count` entries centred on the player's
-  // own; `version` picks an earlier week's board.
-  api::LeaderboardResponse Leaderboard(const storage::Session& session,
-                                       const std::string& statistic, std::int64_t count,
-                                       std::optional<std::int64_t> version, bool around_player);
+  // own; `version` picks an earlier week's board. The answer comes encoded (as JSON text):
+  // the top is served from the cache as it was sent.
+  std::string Leaderboard(const storage::Session& session, const std::string& statistic,
+                          std::int64_t count, std::optional<std::int64_t> version,
+                          bool around_player);
   api::FriendCodeResponse FriendCode(const storage::Session& session);
   api::AddFriendResponse AddFriend(const storage::Session& session,
                                    const api::AddFriendRequest& request);

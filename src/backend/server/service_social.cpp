@@ -1,5 +1,6 @@
 // The service's leaderboard and friends calls.
 #include "backend/api/checks.h"
+#include "backend/api/json_codec.h"
 #include "backend/api/routes.h"
 #include "backend/server/api_error.h"
 #include "backend/server/service.h"
@@ -45,10 +46,9 @@ api::SubmitStatisticsResponse Service::SubmitStatistics(
   return answer;
 }
 
-api::LeaderboardResponse Service::Leaderboard(const storage::Session& session,
-                                              const std::string& statistic_name, std::int64_t count,
-                                              std::optional<std::int64_t> version,
-                                              bool around_player) {
+std::string Service::Leaderboard(const storage::Session& session, const std::string& statistic_name,
+                                 std::int64_t count, std::optional<std::int64_t> version,
+                                 bool around_player) {
   const auto* statistic = boards_.Find(statistic_name);
   if (!statistic) throw ApiError(404, ec::kNotFound, "there is no leaderboard " + statistic_name);
   const auto now = Now();
@@ -64,20 +64,19 @@ api::LeaderboardResponse Service::Leaderboard(const storage::Session& session,
                        (statistic->weekly ? "0" : "0 only") + " to " +
                        std::to_string(answer.current_version));
   }
+  const TopKey key{statistic->name, answer.version, count, answer.current_version,
+                   answer.resets_at};
   if (!around_player) {
-    if (auto kept = top_cache_.Find(statistic->name, answer.version, count)) {
-      kept->current_version = answer.current_version;
-      kept->resets_at = answer.resets_at;
-      return *kept;
-    }
+    if (auto kept = top_cache_.Find(key)) return std::move(*kept);
   }
   auto rows = around_player
                   ? storage_.AroundPlayer(statistic->name, answer.version, session.player, count)
                   : storage_.TopOfBoard(statistic->name, answer.version, count);
   answer.entries.reserve(rows.size());
   for (auto& row : rows) answer.entries.push_back(Entry(std::move(row)));
-  if (!around_player) top_cache_.Keep(answer, count);
-  return answer;
+  auto json = api::Encode(answer);
+  if (!around_player) top_cache_.Keep(key, json);
+  return json;
 }
 
 api::FriendCodeResponse Service::FriendCode(const storage::Session& session) {

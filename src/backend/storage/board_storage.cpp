@@ -43,7 +43,7 @@ std::int64_t PlayersAbove(Connection& connection, std::string_view statistic, st
   std::int64_t above = 0;
   Run(connection, Query::kPlayersInBucketsAbove, {statistic, version, bucket},
       [&](const Row& row) { above += row.Int(0); });
-  Run(connection, Query::kCountAboveInBucket,
+  Run(connection, Query::kCountBetweenValues,
       {statistic, version, value, StatisticBucketStart(bucket + 1)},
       [&](const Row& row) { above += row.Int(0); });
   return above;
@@ -141,11 +141,29 @@ std::vector<BoardEntry> SqlStorage::AroundPlayer(std::string_view statistic, std
   for (std::size_t i = take_above; i-- > 0;) entries.push_back(std::move(above[i].entry));
   entries.push_back(std::move(own_row.front().entry));
   for (std::size_t i = 0; i < take_below; ++i) entries.push_back(std::move(below[i].entry));
-  std::map<std::int64_t, std::int64_t> positions;  // value -> players above it
-  for (auto& entry : entries) {
-    auto [it, fresh] = positions.try_emplace(entry.value, 0);
-    if (fresh) it->second = PlayersAbove(*connection, statistic, version, entry.value);
-    entry.position = it->second;
+  // Positions from one sum over the buckets, for the highest value shown (the sum is the costly
+  // part near the bottom of a board, where most buckets are above), and one count of the
+  // players holding that value: the window is contiguous in board order, so every player
+  // between a lower value and the highest is one of the entries shown.
+  const std::int64_t highest = entries.front().value;
+  const std::int64_t above_highest = PlayersAbove(*connection, statistic, version, highest);
+  std::int64_t holding_highest = 0;
+  Run(*connection, Query::kCountBetweenValues, {statistic, version, highest - 1, highest + 1},
+      [&](const Row& row) { holding_highest = row.Int(0); });
+  std::int64_t shown_between = 0;  // entries shown between the highest value and this one's
+  std::int64_t group = 0;          // entries shown so far with this one's value
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    auto& entry = entries[i];
+    if (entry.value == highest) {
+      entry.position = above_highest;
+      continue;
+    }
+    if (const auto previous = entries[i - 1].value; previous != entry.value) {
+      if (previous != highest) shown_between += group;
+      group = 0;
+    }
+    ++group;
+    entry.position = above_highest + holding_highest + shown_between;
   }
   return entries;
 }

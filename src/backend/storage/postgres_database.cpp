@@ -64,6 +64,13 @@ class PostgresConnection final : public Connection {
       throw StorageUnavailable("cannot connect to PostgreSQL: " + message);
     }
     Simple("SET client_min_messages = warning");
+    // Every statement reads or writes a few rows through an index, so one generic plan per
+    // prepared statement serves every call: planning again at each call (PostgreSQL keeps doing
+    // so for the board reads, whose generic "LIMIT $n" it costs as a tenth of the board) took
+    // longer than running them. Without parallel workers, whose start takes milliseconds and
+    // which that guess would choose on a large board.
+    Simple("SET plan_cache_mode = force_generic_plan");
+    Simple("SET max_parallel_workers_per_gather = 0");
   }
 
   ~PostgresConnection() override { PQfinish(connection_); }

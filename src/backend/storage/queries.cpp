@@ -133,7 +133,7 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       // kPlayersInBucketsAbove: statistic, version, bucket
       "SELECT COALESCE(SUM(players), 0) FROM statistic_buckets "
       "WHERE statistic = $1 AND version = $2 AND bucket > $3",
-      // kCountAboveInBucket: statistic, version, value, the next bucket's first value
+      // kCountBetweenValues: statistic, version, low, high; values strictly between the two
       "SELECT COUNT(*) FROM statistic_values "
       "WHERE statistic = $1 AND version = $2 AND value > $3 AND value < $4",
       // kBoardValues: statistic, version

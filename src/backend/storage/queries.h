@@ -54,7 +54,7 @@ enum class Query : std::size_t {
   kAboveOnBoard,
   kBelowOnBoard,
   kPlayersInBucketsAbove,
-  kCountAboveInBucket,
+  kCountBetweenValues,
   kBoardValues,
   kDeleteBuckets,
   kFriendCodeOf,
