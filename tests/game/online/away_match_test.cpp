@@ -53,10 +53,6 @@ TEST_P(AwayMatchTest, LongerThanTheKeepAliveLosesTheTableWhileTheOthersPlayOn) {
 
   PlayToTheResult();
   ExpectAgreement();
-  int masters = 0;
-  for (OnlineClient* c : Staying())
-    masters += c->Get<bool>([&] { return c->rooms().IsMasterClient(); });
-  EXPECT_EQ(masters, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(ThreeSeats, AwayMatchTest,

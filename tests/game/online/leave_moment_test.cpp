@@ -67,10 +67,6 @@ class LeaveTest : public TakeoverMatch {
         Staying(), [&] { return SubstituteEverywhere(seat); }, 20000));
     PlayToTheResult();
     ExpectAgreement();
-    int masters = 0;
-    for (OnlineClient* c : Staying())
-      masters += c->Get<bool>([&] { return c->rooms().IsMasterClient(); });
-    EXPECT_EQ(masters, 1);
     std::vector<std::vector<std::string>> jobs;
     const std::string timeout = "EndRoundForPlayer$" + std::to_string(ToInt(seat));
     for (size_t k = 0; k < stay.size(); ++k) {
@@ -87,7 +83,7 @@ class LeaveMomentTest : public LeaveTest, public ::testing::WithParamInterface<M
 
 TEST_P(LeaveMomentTest, TheSeatIsPlayedOnFromWhereItWasLeftToTheResult) {
   const Moment& moment = GetParam();
-  if (moment.calls) prefer_ = {sim::TouchAction::Call};
+  if (moment.calls) prefer_.assign(3, {sim::TouchAction::Call});
   Seat(3);
   const size_t master = MasterIndex();
   const std::optional<size_t> leaver =
@@ -116,10 +112,13 @@ class ConfirmAfterLeaveTest : public LeaveTest, public ::testing::WithParamInter
 
 TEST_P(ConfirmAfterLeaveTest, TheNewMasterConfirmsAFollowOnLayTheOldMasterLeftWaiting) {
   const bool layerIsNextMaster = GetParam();
+  // The first to join is the master; the room gives the role to the next in join order. The
+  // layer lays whenever it can.
+  const size_t master = 0, layer = layerIsNextMaster ? 1 : 2;
+  prefer_.resize(3);
+  prefer_[layer] = {sim::TouchAction::Lay};
   Seat(3);
-  // The room gives the role to the next player in join order.
-  const size_t master = MasterIndex();
-  const size_t layer = (master + (layerIsNextMaster ? 1 : 2)) % clients_.size();
+  ASSERT_EQ(MasterIndex(), master);
   const Turn seat = SeatOf(layer);
   std::vector<OnlineClient*> others;
   for (size_t i = 0; i < clients_.size(); ++i)

@@ -31,7 +31,7 @@ class TakeoverMatch : public ::testing::Test {
       options.seats = seats;
       options.seed = 500 + static_cast<std::uint64_t>(i);
       options.matchKeepAlive = keepAlive_;
-      options.prefer = prefer_;
+      if (static_cast<size_t>(i) < prefer_.size()) options.prefer = prefer_[static_cast<size_t>(i)];
       clients_.push_back(std::make_unique<OnlineClient>(options));
       left_.push_back(false);
       // One at a time, so that the seats follow the joins.
@@ -66,7 +66,8 @@ class TakeoverMatch : public ::testing::Test {
       return Each([](OnlineClient& c) { return c.game().IsResultDeclared(); });
     })) << "no result";
   }
-  // Every staying client: no divergence logged, no peer message refused, the same table.
+  // Every staying client: no divergence logged, no peer message refused, the same table; one of
+  // them the master.
   void ExpectAgreement() {
     std::vector<uint64_t> digests;
     for (OnlineClient* c : Staying())
@@ -81,6 +82,13 @@ class TakeoverMatch : public ::testing::Test {
         digests.push_back(play.Digest());
       });
     for (uint64_t digest : digests) EXPECT_EQ(digest, digests.front());
+    EXPECT_EQ(MasterCount(), 1);
+  }
+  int MasterCount() {
+    int masters = 0;
+    for (OnlineClient* c : Staying())
+      masters += c->Get<bool>([&] { return c->rooms().IsMasterClient(); });
+    return masters;
   }
   bool SubstituteEverywhere(Turn seat) {
     return Each([seat](OnlineClient& c) {
@@ -134,7 +142,8 @@ class TakeoverMatch : public ::testing::Test {
   }
 
   std::chrono::milliseconds keepAlive_{20000};
-  std::vector<sim::TouchAction> prefer_;  // every seat's preferred decisions
+  // The preferred decisions of the first seats (see ClientOptions::prefer).
+  std::vector<std::vector<sim::TouchAction>> prefer_;
   rooms::testing::ServerProcess server_;
   std::vector<std::unique_ptr<OnlineClient>> clients_;
   std::vector<bool> left_;

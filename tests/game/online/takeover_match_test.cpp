@@ -46,10 +46,7 @@ TEST_F(TakeoverMatchTest, TheMasterLeavingHandsTheSubstitutesToTheNewMaster) {
                Each([](OnlineClient& c) { return c.rooms().PlayerCount() == 2; });
       },
       20000));
-  int masters = 0;
-  for (OnlineClient* c : Staying())
-    masters += c->Get<bool>([&] { return c->rooms().IsMasterClient(); });
-  EXPECT_EQ(masters, 1);
+  EXPECT_EQ(MasterCount(), 1);
   PlayToTheResult();
   ExpectAgreement();
 }
