@@ -1,7 +1,8 @@
 // A player leaving a three-seat table at the awkward moments of a turn: its controls shown and
 // nothing done yet, its call window open, its call resolving, its first lay waiting for the rank
-// (as another seat and as the master). The master's computer picks the seat up where it was left
-// (the seat is played, never timed out) and the clients that stay play to the result and agree.
+// (as another seat and as the master), and the master leaving before it confirmed a follow-on lay.
+// The master's computer picks the seat up where it was left (the seat is played, never timed out)
+// and the clients that stay play to the result and agree.
 #include <optional>
 #include <ostream>
 #include <string>
