@@ -111,9 +111,10 @@ void GameManager::OnPlayerDisconnected_BeforeJoiningProom() {
 
 void GameManager::OnMasterClientSwitched(int playersInRoom) {
   if (!network().IsMasterClient()) return;
-  // The old master may have left before it confirmed a follow-on lay's claim.
+  // The old master may have left before it confirmed a follow-on lay's claim, this client's own
+  // lay too: nobody else would confirm it now.
   if (mGameState == GameState::OnBluffCards_SelectedBluff && mTable.rank != rules::kNoRank &&
-      !mPendingLay.empty() && !LocalSeatIs(mCurrentTurn()))
+      !mPendingLay.empty())
     network().SendSelectedBluff(mRoundBluffValue());
   // A substitute's turn that the old master was playing is this client's now.
   if (IsFakeAITurn() && !mIsPlayingFakeTurn && !mResultDeclared) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -18,6 +19,25 @@
 #include "touch_player.h"
 
 namespace bluff::testing {
+
+namespace {
+
+// Random, but the first of the preferred decisions the table offers is taken.
+class PreferringMind : public sim::RandomMind {
+ public:
+  PreferringMind(std::uint64_t seed, std::vector<sim::TouchAction> prefer)
+      : RandomMind(seed), prefer_(std::move(prefer)) {}
+  sim::TouchAction ChooseAction(const std::vector<sim::TouchAction>& shown) override {
+    for (sim::TouchAction action : prefer_)
+      if (std::find(shown.begin(), shown.end(), action) != shown.end()) return action;
+    return RandomMind::ChooseAction(shown);
+  }
+
+ private:
+  std::vector<sim::TouchAction> prefer_;
+};
+
+}  // namespace
 
 struct OnlineClient::World {
   explicit World(const std::filesystem::path& dir, std::uint64_t seed)
@@ -81,6 +101,7 @@ void OnlineClient::Run() {
     online::OnlineSettings& settings = online::OnlineSettings::ForThisThread();
     settings.port = mOptions.port;
     settings.checkDigests = true;
+    settings.matchKeepAlive = mOptions.matchKeepAlive;
     world.events.Install(world.engine);
     RegisterGameScene(world.engine);
     world.engine.LoadSceneNow(kGameSceneName);
@@ -88,7 +109,9 @@ void OnlineClient::Run() {
     if (!mGame) throw std::runtime_error("the game scene has no table");
     mSetup = mGame->GetComponent<TableSetup>();
     mRooms = mGame->GetComponent<RoomServiceManager>();
-    world.player = std::make_unique<sim::TouchPlayer>(*mGame, world.events, mOptions.seed * 7 + 3);
+    world.player = std::make_unique<sim::TouchPlayer>(
+        *mGame, world.events,
+        std::make_unique<PreferringMind>(mOptions.seed * 7 + 3, mOptions.prefer));
     {
       std::lock_guard lock(mMutex);
       mReady = true;

@@ -5,6 +5,7 @@
 // it a function and waits for it, so the test thread reads the table between frames without a
 // race. The local seat is played through taps, as a person plays it.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -20,6 +21,7 @@
 #include "game/online/room_service_manager.h"
 #include "game/table/game_manager.h"
 #include "game/table/table_setup.h"
+#include "touch_mind.h"
 
 namespace bluff::testing {
 
@@ -30,6 +32,10 @@ struct ClientOptions {
   int stake = 100;
   std::uint64_t seed = 1;
   bool autoPlay = true;  // the local seat plays itself through taps
+  // How long the connection outlives the app going to the background during a match.
+  std::chrono::milliseconds matchKeepAlive{20000};
+  // The turn's decision: the first of these the table offers, else one at random.
+  std::vector<sim::TouchAction> prefer;
 };
 
 class OnlineClient {
