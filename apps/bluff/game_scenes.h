@@ -1,6 +1,7 @@
 #pragma once
 // The scenes of the game and the way into a table until the title scene exists.
 #include <optional>
+#include <string>
 
 #include "engine/core/engine.h"
 
@@ -16,5 +17,7 @@ void RegisterGameScenes(engine::Engine& engine);
 // against the computer; with neither the game scene offers its own table choice. `online` goes
 // to a random online table instead (two seats unless given).
 void SetTableHandOver(std::optional<int> seats, std::optional<int> stake, bool online = false);
+// The game scene opens on the private-table screens: creating a table, or joining `joinCode`'s.
+void SetPrivateTableHandOver(bool create, const std::string& joinCode);
 
 }  // namespace bluff

@@ -30,6 +30,7 @@ struct ClientOptions {
   int stake = 100;
   std::uint64_t seed = 1;
   bool autoPlay = true;  // the local seat plays itself through taps
+  bool privateTable = false;  // enter through the private-table screens instead of matchmaking
 };
 
 class OnlineClient {
