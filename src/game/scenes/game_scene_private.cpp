@@ -14,7 +14,18 @@ using scene::Label;
 using scene::Node;
 using scene::Panel;
 
-engine::Text* Title(GameObject* dialog, float y, const std::string& text) {
+// Body text on the window paper.
+engine::Text* Line(const std::string& name, GameObject* dialog, engine::Vec3 at, engine::Vec2 size,
+                   const std::string& text, int fontSize = 24) {
+  engine::Text* line = Label(name, dialog, at, size, text, fontSize);
+  line->color = scene::kInkOnPaper;
+  return line;
+}
+
+// The title sits in the window frame's banner, whose depth grows with the frame's height.
+engine::Text* Title(GameObject* dialog, const std::string& text) {
+  const float height = dialog->transform().sizeDelta.y;
+  const float y = height / 2 - (0.13f * height - 12);
   engine::Text* title = Label("Title", dialog, {0, y, 0}, {560, 60}, text, 34);
   title->fontStyle = engine::FontStyle::Bold;
   return title;
@@ -31,9 +42,8 @@ void BuildCreateOrJoin(TableSetup* setup, TableSetupPanels& panels, GameObject* 
   GameManager& game = setup->game();
   GameObject* dialog = nullptr;
   panels.mCreateOrJoinScreen = Panel("CreateOrJoinScreen", root, {640, 400}, &dialog);
-  Title(dialog, 140, "Play With Friends");
-  Label("Message", dialog, {0, 75, 0}, {560, 50}, "Open a table and share its code, or join one.",
-        24);
+  Title(dialog, "Play With Friends");
+  Line("Message", dialog, {0, 75, 0}, {560, 50}, "Open a table and share its code, or join one.");
   Button(game, "CreateButton", dialog, {-140, -20, 0}, {240, 90}, "UI/button_green", "Create Table",
          [setup] { setup->OnCreatPrivateRoom(); });
   Button(game, "JoinButton", dialog, {140, -20, 0}, {240, 90}, "UI/button_blue", "Join Table",
@@ -43,42 +53,42 @@ void BuildCreateOrJoin(TableSetup* setup, TableSetupPanels& panels, GameObject* 
 
 void BuildCreatingRoom(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
   GameObject* dialog = nullptr;
-  panels.mCreatingRoomScreen = Panel("CreatingRoomScreen", root, {600, 360}, &dialog);
-  panels.mCreateOrJoiningLabel = Title(dialog, 120, "Creating Room");
+  panels.mCreatingRoomScreen = Panel("CreatingRoomScreen", root, {600, 380}, &dialog);
+  panels.mCreateOrJoiningLabel = Title(dialog, "Creating Room");
   GameObject* wheel =
       scene::Picture("Spinner", dialog, {0, 30, 0}, {80, 80}, "UI/loading_spinner")->gameObject();
   wheel->AddComponent<RotationHandler>();
-  panels.mJoiningRoomDetail = Label("Detail", dialog, {0, -50, 0}, {540, 50}, "", 24);
+  panels.mJoiningRoomDetail = Line("Detail", dialog, {0, -50, 0}, {540, 50}, "");
   BackButton(setup, dialog, {0, -125, 0}, "Cancel");
 }
 
 void BuildRoomCreated(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
   GameManager& game = setup->game();
   GameObject* dialog = nullptr;
-  panels.mRoomCreatedScreen = Panel("RoomCreatedScreen", root, {640, 440}, &dialog);
-  Title(dialog, 170, "Room Created");
-  Label("Message", dialog, {0, 115, 0}, {560, 40}, "Give your friends this code:", 24);
-  GameObject* plate = Node("CodePlate", dialog, {0, 40, 0}, {300, 100});
+  panels.mRoomCreatedScreen = Panel("RoomCreatedScreen", root, {640, 480}, &dialog);
+  Title(dialog, "Room Created");
+  Line("Message", dialog, {0, 130, 0}, {560, 40}, "Give your friends this code:");
+  GameObject* plate = Node("CodePlate", dialog, {0, 55, 0}, {300, 100});
   plate->AddComponent<engine::Image>()->sprite = "UI/text_line_bg";
   panels.mRoomCodeLabel = Label("Code", plate, {0, 0, 0}, {290, 96}, "", 64);
   panels.mRoomCodeLabel->fontStyle = engine::FontStyle::Bold;
-  panels.mRoomSeatsLabel = Label("Seats", dialog, {0, -40, 0}, {560, 40}, "", 24);
-  Button(game, "ShareButton", dialog, {-120, -140, 0}, {200, 66}, "UI/button_green", "Share",
-         [setup] { setup->ShareCode(); });
-  BackButton(setup, dialog, {120, -140, 0}, "Leave");
-  // Over the lower edge of the screen, clear of the dialog's buttons.
+  panels.mRoomSeatsLabel = Line("Seats", dialog, {0, -25, 0}, {560, 40}, "");
+  // Between the count and the buttons, so nothing over the dialog hides it.
   GameObject* toast =
-      scene::Picture("ShareToast", root, {0, -300, 0}, {760, 56}, "UI/toast_bg")->gameObject();
+      scene::Picture("ShareToast", dialog, {0, -88, 0}, {600, 48}, "UI/toast_bg")->gameObject();
   panels.mShareToast = toast;
-  panels.mShareToastText = Label("Text", toast, {0, 0, 0}, {730, 50}, "", 22);
+  panels.mShareToastText = Label("Text", toast, {0, 0, 0}, {580, 44}, "", 20);
+  Button(game, "ShareButton", dialog, {-120, -170, 0}, {200, 66}, "UI/button_green", "Share",
+         [setup] { setup->ShareCode(); });
+  BackButton(setup, dialog, {120, -170, 0}, "Leave");
 }
 
 void BuildJoinRoom(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
   GameManager& game = setup->game();
   GameObject* dialog = nullptr;
   panels.mJoinRoomScreen = Panel("JoinRoomScreen", root, {600, 400}, &dialog);
-  Title(dialog, 140, "Join Room");
-  Label("Message", dialog, {0, 80, 0}, {540, 40}, "Type the four-digit code of the table:", 24);
+  Title(dialog, "Join Room");
+  Line("Message", dialog, {0, 85, 0}, {540, 40}, "Type the four-digit code of the table:");
   GameObject* field = Node("CodeField", dialog, {0, 5, 0}, {260, 80});
   field->AddComponent<engine::Image>()->sprite = "UI/text_line_bg";
   auto* input = field->AddComponent<engine::InputField>();
@@ -99,14 +109,14 @@ void BuildJoinRoom(TableSetup* setup, TableSetupPanels& panels, GameObject* root
 void BuildFailures(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
   GameObject* dialog = nullptr;
   panels.mCreateOrJoinFailedScreen = Panel("CreateOrJoinFailedScreen", root, {600, 340}, &dialog);
-  panels.mCreateOrJoinFailed = Title(dialog, 100, "Invalid Room Code");
-  panels.mCreateOrJoinFailedDetail = Label("Detail", dialog, {0, 10, 0}, {520, 100}, "", 26);
+  panels.mCreateOrJoinFailed = Title(dialog, "Invalid Room Code");
+  panels.mCreateOrJoinFailedDetail = Line("Detail", dialog, {0, 10, 0}, {520, 100}, "", 26);
   BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
 
   panels.mNoHostScreen = Panel("NoHostScreen", root, {600, 340}, &dialog);
-  Title(dialog, 100, "Host Left");
-  Label("Detail", dialog, {0, 10, 0}, {520, 100},
-        "The player who opened this table has left before the match began.", 26);
+  Title(dialog, "Host Left");
+  Line("Detail", dialog, {0, 10, 0}, {520, 100},
+       "The player who opened this table has left before the match began.", 26);
   BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
 }
 

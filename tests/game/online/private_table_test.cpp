@@ -3,6 +3,7 @@
 // join can fail ends on the failure screen with its own line; codes never collide.
 #include <gtest/gtest.h>
 
+#include "game/scenes/game_scene_back.h"
 #include "game/table/room_code.h"
 #include "online_fixture.h"
 #include "rooms/test_client.h"
@@ -227,6 +228,31 @@ TEST_F(PrivateTableTest, TablesCreatedAtOnceGetDifferentCodes) {
       All(), [&] { return Screen(joiner) == ScreenID::Game; }, 20000));
   EXPECT_EQ(Screen(second), ScreenID::Game);
   EXPECT_EQ(Screen(first), ScreenID::CreateRoomSuccess);
+}
+
+// The back key on the private-table screens; leaving the room-created screen ends the room, so
+// its code leads nowhere afterwards.
+TEST_F(PrivateTableTest, TheBackKeyStepsBackThroughThePrivateScreens) {
+  OnlineClient& c = AddFriend();
+  auto back = [&] { c.Do([&] { OnBackButtonHandler(c.setup()); }); };
+  c.Do([&] { c.setup().OnJoinPrivateRoom(); });
+  EXPECT_EQ(Screen(c), ScreenID::JoinRoom);
+  back();
+  EXPECT_EQ(Screen(c), ScreenID::CreateOrJoin);
+  c.Do([&] { c.setup().OnCreatPrivateRoom(); });
+  EXPECT_EQ(Screen(c), ScreenID::TableSettings);
+  back();
+  EXPECT_EQ(Screen(c), ScreenID::CreateOrJoin);
+  EXPECT_FALSE(Is(c, [&] { return c.setup().panels().mTableSelection->activeSelf(); }));
+  Create(c, 3, 100);
+  const int code = CodeOf(c);
+  back();
+  EXPECT_EQ(Screen(c), ScreenID::CreateOrJoin);
+  EXPECT_FALSE(Is(c, [&] { return c.rooms().IsConnected(); }));
+  OnlineClient& late = AddFriend();
+  TypeCodeAndJoin(late, std::to_string(code));
+  EXPECT_TRUE(FailsWith(late, "Invalid Room Code",
+                        "No table has this code. Check the code with your friend."));
 }
 
 }  // namespace
