@@ -17,7 +17,8 @@ void RegisterGameScenes(engine::Engine& engine);
 // against the computer; with neither the game scene offers its own table choice. `online` goes
 // to a random online table instead (two seats unless given).
 void SetTableHandOver(std::optional<int> seats, std::optional<int> stake, bool online = false);
-// The game scene opens on the private-table screens: creating a table, or joining `joinCode`'s.
-void SetPrivateTableHandOver(bool create, const std::string& joinCode);
+// The game scene opens on the private-table screens: creating a table (with `tableChosen` at the
+// hand-over's seats and stake, without the table choice), or joining `joinCode`'s.
+void SetPrivateTableHandOver(bool create, const std::string& joinCode, bool tableChosen);
 
 }  // namespace bluff

@@ -178,6 +178,8 @@ class TableSetup : public engine::Behaviour {
   enum class PrivateEntry { None, Create, Join };
   static inline thread_local PrivateEntry privateEntry = PrivateEntry::None;
   static inline thread_local std::string privateEntryCode;
+  // With Create: the hand-over's seat count and stake are the table's; no table choice.
+  static inline thread_local bool privateEntryTableChosen = false;
   // The room is entered and the table waits to fill (a private table has no matchmaking timer).
   bool IsWaitingForPlayers() const { return mFindingMatch || mPrivateWaiting; }
   bool mCreateMode = false;  // this client creates the private room (false: joins one)
@@ -218,6 +220,7 @@ class TableSetup : public engine::Behaviour {
   void TakeStake(int stake);
   void ApplySeatLayout();
   void DressComputerSeat(int index, int avatar, const std::string& name);
+  void ShowFailureText(PrivateRoomFailure why);
 
   GameManager& mGame;
   TableSetupPanels mPanels;

@@ -45,7 +45,10 @@ void TableSetup::OnPrivateTable() {
   isGameScreen = false;
   SlideIn(mPanels.mCreateOrJoinScreen, kPanelAbove);
   const PrivateEntry entry = std::exchange(privateEntry, PrivateEntry::None);
-  if (entry == PrivateEntry::Create) OnCreatPrivateRoom();
+  if (entry == PrivateEntry::Create) {
+    OnCreatPrivateRoom();
+    if (std::exchange(privateEntryTableChosen, false)) OnTableSelected(mGame.StakeAt(0));
+  }
   if (entry == PrivateEntry::Join) {
     OnJoinPrivateRoom();
     if (mPanels.mJoinRoomInputField) mPanels.mJoinRoomInputField->SetText(privateEntryCode);
@@ -173,23 +176,25 @@ std::string TableSetup::FailureDetail(PrivateRoomFailure why) {
   return {};
 }
 
+void TableSetup::ShowFailureText(PrivateRoomFailure why) {
+  if (mPanels.mCreateOrJoinFailed) mPanels.mCreateOrJoinFailed->text = FailureTitle(why);
+  if (mPanels.mCreateOrJoinFailedDetail)
+    mPanels.mCreateOrJoinFailedDetail->text = FailureDetail(why);
+}
+
 void TableSetup::OnFailedToCreateRoom(PrivateRoomFailure why) {
   mPrivateWaiting = false;
   mScreenID = ScreenID::CreateRoomFailed;
   isGameScreen = false;
   HideWindow(mPanels.mCreatingRoomScreen);
   HideWindow(mPanels.mRoomCreatedScreen);
-  if (mPanels.mCreateOrJoinFailed) mPanels.mCreateOrJoinFailed->text = FailureTitle(why);
-  if (mPanels.mCreateOrJoinFailedDetail)
-    mPanels.mCreateOrJoinFailedDetail->text = FailureDetail(why);
+  ShowFailureText(why);
   SlideIn(mPanels.mCreateOrJoinFailedScreen, kPanelAbove);
 }
 
 void TableSetup::OnFailedToJoinRoom(PrivateRoomFailure why) {
   mPrivateWaiting = false;
-  if (mPanels.mCreateOrJoinFailed) mPanels.mCreateOrJoinFailed->text = FailureTitle(why);
-  if (mPanels.mCreateOrJoinFailedDetail)
-    mPanels.mCreateOrJoinFailedDetail->text = FailureDetail(why);
+  ShowFailureText(why);
   if (Showing(mPanels.mCreateOrJoinFailedScreen)) return;  // only the message changes
   mScreenID = ScreenID::JoinRoomFailed;
   isGameScreen = false;
