@@ -139,6 +139,9 @@ int RunGameApp(const AppOptions& options) {
   }
 
   SetTableHandOver(options.seats, options.stake, options.online);
+  if (options.privateCreate || !options.privateJoinCode.empty())
+    SetPrivateTableHandOver(options.privateCreate, options.privateJoinCode,
+                            options.seats.has_value() || options.stake.has_value());
   BackendManager::config.address = settings.backend;
   std::string roomsError;
   const auto rooms = online::ParseRoomsAddress(settings.rooms, &roomsError);

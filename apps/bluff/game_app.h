@@ -17,8 +17,10 @@ struct AppOptions {
   bool headless = false;
   std::optional<int> seats;  // open an offline table with this many seats at once
   std::optional<int> stake;
-  bool online = false;  // a random online table instead of the computer's
-  int frames = 0;       // headless: frames to run after the boot (0: none)
+  bool online = false;          // a random online table instead of the computer's
+  bool privateCreate = false;   // open a private table
+  std::string privateJoinCode;  // join the private table of this code
+  int frames = 0;               // headless: frames to run after the boot (0: none)
   // A scripted tour of the game that saves its screenshots into this folder.
   std::filesystem::path screenshotsDir;
 #ifdef BLUFF_HAVE_SDL

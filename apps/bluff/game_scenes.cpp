@@ -81,4 +81,14 @@ void SetTableHandOver(std::optional<int> seats, std::optional<int> stake, bool o
   Game::PlayWithBots = !online;
 }
 
+void SetPrivateTableHandOver(bool create, const std::string& joinCode, bool tableChosen) {
+  Game::FindOnlineMatch = false;
+  Game::PlayWithBots = false;  // neither: the game scene's entry goes to the private table
+  chooseTableInGameScene = false;
+  TableSetup::privateEntry =
+      create ? TableSetup::PrivateEntry::Create : TableSetup::PrivateEntry::Join;
+  TableSetup::privateEntryCode = joinCode;
+  TableSetup::privateEntryTableChosen = create && tableChosen;
+}
+
 }  // namespace bluff

@@ -1,6 +1,7 @@
 #pragma once
 // The scenes of the game: the boot scene, the title scene, the game scene and its HUD.
 #include <optional>
+#include <string>
 
 #include "engine/core/engine.h"
 
@@ -16,5 +17,8 @@ void RegisterGameScenes(engine::Engine& engine);
 // against the computer at once (after the login); `online` goes to a random online table instead
 // (two seats unless given); with none of them the title scene runs.
 void SetTableHandOver(std::optional<int> seats, std::optional<int> stake, bool online = false);
+// The game scene opens on the private-table screens: creating a table (with `tableChosen` at the
+// hand-over's seats and stake, without the table choice), or joining `joinCode`'s.
+void SetPrivateTableHandOver(bool create, const std::string& joinCode, bool tableChosen);
 
 }  // namespace bluff

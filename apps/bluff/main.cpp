@@ -1,5 +1,8 @@
 // bluff: the game.
 #include <CLI/CLI.hpp>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "game_app.h"
 #ifdef BLUFF_HAVE_SDL
@@ -30,6 +33,11 @@ int main(int argc, char** argv) {
   app.add_flag("--online", options.online,
                "Go straight to a random online table of --seats seats (default 2) through the "
                "room service (--rooms)");
+  std::vector<std::string> privateTable;
+  app.add_option("--private", privateTable,
+                 "A table for friends: 'create' opens one and shows its code, 'join CODE' joins "
+                 "one by its code (through --rooms)")
+      ->expected(1, 2);
 #ifdef BLUFF_HAVE_SDL
   platform::sdl::AddWindowFlags(app, options.window);
   app.add_option("--screenshots", options.screenshotsDir,
@@ -40,6 +48,16 @@ int main(int argc, char** argv) {
       ->check(CLI::NonNegativeNumber);
 #endif
   CLI11_PARSE(app, argc, argv);
+  if (!privateTable.empty()) {
+    const bool create = privateTable[0] == "create" && privateTable.size() == 1;
+    const bool join = privateTable[0] == "join" && privateTable.size() == 2;
+    if (!create && !join) {
+      std::fprintf(stderr, "--private: 'create' or 'join CODE'\n");
+      return 2;
+    }
+    options.privateJoinCode = join ? privateTable[1] : "";
+    options.privateCreate = create;
+  }
 
   if (!profile.empty()) options.settings.profile = profile;
   if (!data_dir.empty()) options.settings.data_dir = data_dir;

@@ -14,6 +14,7 @@
 #include "game/scenes/game_scene_hud.h"
 #include "game/scenes/intro_screen_ui_controller.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_panels.h"
 #include "game/table/table_setup.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/game_scene_ui_controller.h"
@@ -268,6 +269,36 @@ void ShootAdverts(Tour& tour) {
   tour.Wait(0.3);
 }
 
+// The private-table screens, filled as a player would see them; shown one by one without a room
+// service (the tour has none), then taken down.
+void ShootPrivateTableScreens(Tour& tour, TableSetup& setup) {
+  const TableSetupPanels& panels = setup.panels();
+  auto shoot = [&](engine::GameObject* panel, const char* file) {
+    ShowWindow(panel);
+    tour.Wait(0.6);
+    tour.Shot(file);
+    HideWindow(panel);
+  };
+  HideWindow(panels.mTableSelection);
+  shoot(panels.mCreateOrJoinScreen, "private_create_or_join.png");
+  panels.mJoinRoomInputField->SetText("482");
+  shoot(panels.mJoinRoomScreen, "private_join_room.png");
+  panels.mCreateOrJoiningLabel->text = "Joining Room";
+  setup.mRoomData = 4821;
+  setup.ShowRoomSeats(2, 3);
+  shoot(panels.mCreatingRoomScreen, "private_joining_room.png");
+  panels.mRoomCodeLabel->text = "4821";
+  setup.ShowToast("Invitation with code 4821 copied to the clipboard");
+  shoot(panels.mRoomCreatedScreen, "private_room_created.png");
+  HideWindow(panels.mShareToast);
+  panels.mCreateOrJoinFailed->text =
+      TableSetup::FailureTitle(TableSetup::PrivateRoomFailure::TableStarted);
+  panels.mCreateOrJoinFailedDetail->text =
+      TableSetup::FailureDetail(TableSetup::PrivateRoomFailure::TableStarted);
+  shoot(panels.mCreateOrJoinFailedScreen, "private_join_failed.png");
+  shoot(panels.mNoHostScreen, "private_host_left.png");
+}
+
 }  // namespace
 
 int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
@@ -412,6 +443,7 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   } else {
     tour.Miss("the result screen");
   }
+  if (TableSetup* again = tour.setup()) ShootPrivateTableScreens(tour, *again);
   app.Detach(engine);
   return tour.failed() ? 1 : 0;
 }

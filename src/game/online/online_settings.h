@@ -27,6 +27,8 @@ struct OnlineSettings {
 #endif
   // The connection kept while the app is in the background during a match.
   std::chrono::milliseconds matchKeepAlive{20000};
+  // The same while a private table is being set up: friends take longer to gather.
+  std::chrono::milliseconds privateSetupKeepAlive{180000};
   std::shared_ptr<rooms::NetworkThread> network;  // null: each client starts its own
 
   // The settings of the game scenes built on this thread from now on.

@@ -107,7 +107,10 @@ void RoomServiceManager::JoinGame() {
 
 void RoomServiceManager::OnConnectedToLobby() {
   ++mEventsHandled;
-  if (mGame.IsPrivateTable()) return;  // the private-table screens take over
+  if (mGame.IsPrivateTable()) {
+    EnterPrivateRoom();
+    return;
+  }
   JoinGame();
 }
 
@@ -122,14 +125,30 @@ void RoomServiceManager::OnJoinRandomFailed(rooms::ErrorCode /*code*/, const std
   mClient->CreateRoom("", options);
 }
 
-void RoomServiceManager::OnCreateRoomFailed(rooms::ErrorCode /*code*/, const std::string& why) {
+void RoomServiceManager::OnCreateRoomFailed(rooms::ErrorCode code, const std::string& why) {
   ++mEventsHandled;
+  if (mGame.IsPrivateTable()) {
+    // A code that a live room holds is never given out twice: another code is tried.
+    if (code == rooms::ErrorCode::ERROR_NAME_TAKEN && ++mCodeAttempts < TableSetup::kCodeAttempts) {
+      spdlog::info("rooms: room code {} is taken; trying another", mSetup.mRoomData);
+      mSetup.NewRoomCode();
+      CreatePrivateRoom(std::to_string(mSetup.mRoomData));
+      return;
+    }
+    spdlog::warn("rooms: could not open the private table: {}", why);
+    OnPrivateSetupFailed(TableSetup::PrivateRoomFailure::CreateRefused);
+    return;
+  }
   // Not handled further: at the end of the wait the client counts as alone.
   spdlog::warn("rooms: could not open a table: {}", why);
 }
 
 void RoomServiceManager::OnJoinedRoom() {
   ++mEventsHandled;
+  if (mGame.IsPrivateTable()) {
+    OnJoinedPrivateRoom();
+    return;
+  }
   const int count = PlayerCount();
   if (count < 1 || count > mGame.GetMaxPlayers()) {
     spdlog::warn("rooms: joined a room of {} players at a {}-seat table; leaving", count,
@@ -157,7 +176,8 @@ void RoomServiceManager::OnPlayerEntered(const rooms::Player& player) {
   ++mEventsHandled;
   spdlog::info("rooms: {} entered ({} of {} seats)", player.nick_name, PlayerCount(),
                mGame.GetMaxPlayers());
-  if (!IsMasterClient() || !mSetup.mFindingMatch || mMatchStarted) return;
+  if (mSetup.mPrivateWaiting) mSetup.ShowRoomSeats(PlayerCount(), mGame.GetMaxPlayers());
+  if (!IsMasterClient() || !mSetup.IsWaitingForPlayers() || mMatchStarted) return;
   if (PlayerCount() != mGame.GetMaxPlayers()) return;
   StartOnlineMatch();
   CloseRoom();
@@ -165,8 +185,14 @@ void RoomServiceManager::OnPlayerEntered(const rooms::Player& player) {
 
 void RoomServiceManager::OnPlayerLeft(const rooms::Player& player) {
   ++mEventsHandled;
-  if (mSetup.mFindingMatch && !mMatchStarted) {
+  if (mSetup.IsWaitingForPlayers() && !mMatchStarted) {
     const Turn left = SeatOfNick(player.nick_name);
+    if (mSetup.mPrivateWaiting && left == Turn::Turn1 && !mSetup.mCreateMode) {
+      spdlog::info("rooms: the private table's creator left before the start");
+      mSetup.NoHostFound();
+      return;
+    }
+    if (mSetup.mPrivateWaiting) mSetup.ShowRoomSeats(PlayerCount(), mGame.GetMaxPlayers());
     // The seats stay Turn1 upwards without gaps: every higher seat moves down one.
     const Turn local = mGame.localSeat();
     if (left != Turn::Other && ToInt(local) > ToInt(left)) SetSeat(ToInt(local));
@@ -189,12 +215,17 @@ void RoomServiceManager::OnConnectionFailed(const rooms::DisconnectInfo& info) {
   // While matchmaking the wait goes on; at its end the client counts as alone.
   spdlog::warn("rooms: cannot reach {}:{}: {} {}", mSettings.host, mSettings.port,
                rooms::ToString(info.cause), info.message);
+  if (IsSettingUpPrivateTable()) OnPrivateSetupFailed(TableSetup::PrivateRoomFailure::Unreachable);
 }
 
 void RoomServiceManager::OnConnectionLost(const rooms::DisconnectInfo& info) {
   ++mEventsHandled;
   spdlog::warn("rooms: connection lost: {} {}", rooms::ToString(info.cause), info.message);
-  if (mMatchStarted) mGame.OnDisconnectedFromGame();
+  if (mMatchStarted) {
+    mGame.OnDisconnectedFromGame();
+  } else if (IsSettingUpPrivateTable()) {
+    OnPrivateSetupFailed(TableSetup::PrivateRoomFailure::Unreachable);
+  }
 }
 
 void RoomServiceManager::OnError(rooms::ErrorCode code, const std::string& message) {

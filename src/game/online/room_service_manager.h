@@ -26,6 +26,7 @@
 #include "game/online/online_settings.h"
 #include "game/online/peer_check.h"
 #include "game/table/table_network.h"
+#include "game/table/table_setup.h"
 #include "game/table/table_types.h"
 #include "rooms/client/client.h"
 #include "rooms/client/listener.h"
@@ -61,6 +62,10 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   bool IsMissingTwoPlayers() const override;
   void StartOnlineMatch() override;
   int PlayerCount() const;
+
+  // --- a private table (room_service_private.cpp) -----------------------------------------------
+  void CreatePrivateRoom(const std::string& name);
+  void JoinPrivateRoom(const std::string& name);
 
   // --- the catalogue's send side -----------------------------------------------------------------
   void OnBluff(const std::string& cards, bool claimed, Turn seat);
@@ -132,6 +137,7 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   void OnConnectionFailed(const rooms::DisconnectInfo& info) override;
   void OnConnectionLost(const rooms::DisconnectInfo& info) override;
   void OnCreateRoomFailed(rooms::ErrorCode code, const std::string& message) override;
+  void OnJoinRoomFailed(rooms::ErrorCode code, const std::string& message) override;
   void OnJoinRandomFailed(rooms::ErrorCode code, const std::string& message) override;
   void OnJoinedRoom() override;
   void OnPlayerEntered(const rooms::Player& player) override;
@@ -176,6 +182,12 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   Turn SeatOfNick(const std::string& nick) const;
   void FreezeSeats();
   void OnTableChanged(bool restored);
+  // private tables
+  void EnterPrivateRoom();     // in the lobby: create the room of the code, or join it
+  void OnJoinedPrivateRoom();  // the room entered: its size, the seat, the screens
+  void OnPrivateSetupFailed(TableSetup::PrivateRoomFailure why);
+  bool IsSettingUpPrivateTable() const;
+  int mCodeAttempts = 0;
   // resync
   engine::Routine WaitingTillQueueIsEmpty(int seat);
   void RequestSnapshotWhenIdle();

@@ -50,7 +50,7 @@ void OnBackButtonHandler(TableSetup& setup) {
       if (panels.mNotEnoughCoinsWindow && panels.mNotEnoughCoinsWindow->activeInHierarchy()) {
         setup.CloseNotEnoughCoins();
       } else {
-        setup.OnCloseSelectNoOfPlayers();  // what the panel's close button does
+        setup.OnBackFromTableSettings();  // what the panel's close button does
       }
       break;
     case ScreenID::RewardCoins:
@@ -58,6 +58,15 @@ void OnBackButtonHandler(TableSetup& setup) {
       break;
     case ScreenID::NoInternet:
       SlidePanelOut(panels.mNoInternetScreen, thenFirstScene);
+      break;
+    case ScreenID::CreateOrJoin:
+      setup.OnBackFromCreateOrJoin();
+      break;
+    case ScreenID::CreateRoomSuccess:
+      setup.OnBackFromRoomCreated();
+      break;
+    case ScreenID::JoinRoom:
+      setup.OnBackFromJoinRoom();
       break;
     case ScreenID::CreatingRoom:
     case ScreenID::CreateRoomFailed:

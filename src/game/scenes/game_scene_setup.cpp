@@ -8,6 +8,8 @@
 #include "game/scenes/avatar_picker.h"
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_back.h"
+#include "game/scenes/game_scene_private.h"
+#include "game/scenes/setup_widgets.h"
 #include "game/table/fake_player_data.h"
 
 namespace bluff {
@@ -16,30 +18,10 @@ namespace {
 using engine::GameObject;
 using engine::Vec2;
 using engine::Vec3;
+using scene::Button;
 using scene::Label;
 using scene::Node;
-
-engine::Button* Button(GameManager& game, const std::string& name, GameObject* parent, Vec3 at,
-                       Vec2 size, const std::string& sprite, const std::string& text,
-                       std::function<void()> onTap) {
-  GameObject* node = Node(name, parent, at, size);
-  node->AddComponent<engine::Image>()->sprite = sprite;
-  Label("Label", node, {0, 0, 0}, size, text, 24)->fontStyle = engine::FontStyle::Bold;
-  auto* button = node->AddComponent<engine::Button>();
-  game.Bind(button, std::move(onTap));
-  return button;
-}
-
-// A full-screen panel with a dimmed backdrop that takes every tap, and its dialog.
-GameObject* Panel(const std::string& name, GameObject* parent, Vec2 dialogSize,
-                  GameObject** dialog) {
-  GameObject* panel = GameObject::Create(name, parent);
-  panel->transform().Stretch();
-  panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
-  *dialog = Node("Dialog", panel, {0, 0, 0}, dialogSize);
-  (*dialog)->AddComponent<engine::Image>()->sprite = "UI/window_frame";
-  return panel;
-}
+using scene::Panel;
 
 // Three seat-count buttons with their ticks.
 GameObject* SeatButtons(TableSetup* setup, GameObject* parent, const std::string& name, Vec3 at,
@@ -93,7 +75,7 @@ void BuildTableChoice(TableSetup* setup, TableSetupPanels& panels, GameObject* r
            std::to_string(stake), [setup, stake] { setup->OnTableSelected(stake); });
   }
   Button(game, "CloseButton", dialog, {440, -230, 0}, {90, 60}, "UI/button_red", "X",
-         [setup] { setup->OnCloseSelectNoOfPlayers(); });
+         [setup] { setup->OnBackFromTableSettings(); });
 }
 
 void BuildNotices(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
@@ -158,10 +140,13 @@ TableSetup* BuildTableSetupPanels(GameManager* game) {
   BuildTableChoice(setup, panels, root);
   BuildNotices(setup, panels, root);
   BuildMatchmaking(setup, panels, root);
+  BuildPrivateTablePanels(setup, panels, root);
   for (auto* panel :
        {panels.mTableSelection, panels.mNotEnoughCoinsWindow, panels.mRewardCoinsWindow,
         panels.mLuckyDrawWindow, panels.mProfileWindow, panels.mNoInternetScreen,
-        panels.mFindingMatchScreen, panels.mLeaveMatchmakingWindow})
+        panels.mFindingMatchScreen, panels.mLeaveMatchmakingWindow, panels.mCreateOrJoinScreen,
+        panels.mCreatingRoomScreen, panels.mRoomCreatedScreen, panels.mJoinRoomScreen,
+        panels.mCreateOrJoinFailedScreen, panels.mNoHostScreen, panels.mShareToast})
     panel->SetActive(false);
   setup->AttachPanels(panels);
   return setup;

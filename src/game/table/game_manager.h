@@ -269,6 +269,7 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   std::vector<engine::Subscription> mTaps;
   bool mResultDeclared = false;
   bool mPrivateTable = false;
+  bool mPrivateStakePaid = false;  // a private table's joiner has paid the creator's stake
   int mMovesPlayed = 0;
   JobQueueComplete mOnJobComplete;  // the snapshot job's, while it is applied
   // The last moves played, each with its number and the table it left: a snapshot taken a few

@@ -19,6 +19,7 @@ void GameManager::StartOnlineMatch(bool isMaster) {
   for (engine::CanvasGroup* group : mPlayerCanvasGroup)
     if (group) group->alpha = 1;
   mTable = rules::TableState(GetMaxPlayers());  // every seat's three lives, nobody out
+  mPrivateStakePaid = isMaster;                 // the master's own stake is the table's
   ReflectLivesVisualChanges();
   mIsInMatch = false;
   if (mDeck) {
@@ -36,8 +37,9 @@ void GameManager::ShareInformation(Turn seat, int avatar, const std::string& nam
   if (index <= 0 || index >= GetMaxPlayers()) return;  // not another seat of this table
   if (!mPrivateTable) {
     SetSeatStake(index, stake);  // the pot is every seat's stake, substitutes' included
-  } else if (fromMaster) {
-    // The master's stake is the private table's stake.
+  } else if (fromMaster && !mPrivateStakePaid) {
+    // The master's stake is the private table's stake, paid once however often it is told.
+    mPrivateStakePaid = true;
     Coins -= stake;
     mHost->TakeFromWallet(stake);
     SetSeatStake(0, stake);

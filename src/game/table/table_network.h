@@ -48,9 +48,6 @@ class ITableNetwork {
                                           const std::string& /*name*/, int /*stake*/) {}
   virtual void ShareShuffledCards(const std::string& /*names*/, const std::string& /*uids*/) {}
 
-  // Entering a private table: its screens.
-  virtual void OnPrivateTable() {}
-  virtual void OnCreatePrivateRoom() {}
   virtual void Disconnect() {}
 };
 

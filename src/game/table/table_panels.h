@@ -11,6 +11,7 @@ namespace bluff {
 inline constexpr float kPanelTween = 0.5f;
 inline constexpr float kPanelOutTween = 1.f;
 inline constexpr engine::Vec3 kPanelAbove{0, 1000, 0};
+inline constexpr engine::Vec3 kPanelBelow{0, -1000, 0};
 inline constexpr engine::Vec3 kPanelHome{0, 0, 0};
 inline constexpr engine::Vec3 kPanelRight{1000, 0, 0};
 

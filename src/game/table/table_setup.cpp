@@ -17,7 +17,21 @@ namespace bluff {
 TableSetup::TableSetup(GameManager& game)
     : mGame(game),
       mTableStarted(game.onStarted.Subscribe([this] { OnTableStarted(); })),
-      mPotChanged(game.onPotChanged.Subscribe([this] { ShowPot(); })) {}
+      mPotChanged(game.onPotChanged.Subscribe([this] {
+        ShowPot();
+        // A private table's joiner has just paid the creator's stake.
+        if (mPrivateRoom && engine::PlayerPrefs::store()) PlayerProfile::SetCoins(mGame.GetCoins());
+        if (mPrivateRoom) RefreshCoinLabels();
+      })) {}
+
+void TableSetup::AttachPanels(const TableSetupPanels& panels) {
+  mPanels = panels;
+  if (engine::InputField* field = mPanels.mJoinRoomInputField) {
+    mCodeEdited =
+        field->onValueChanged.Subscribe([this](const std::string&) { OnJoinCodeEdited(); });
+    mCodeEditEnded = field->onEndEdit.Subscribe([this](const std::string&) { OnJoinCodeEdited(); });
+  }
+}
 
 // --- the scene start ---------------------------------------------------------------------------
 
@@ -49,15 +63,14 @@ void TableSetup::CloseLoadingScreen() {
     mGame.SetAIMode(true);
     AIModeTableSelected();
   } else {
-    mPrivateRoom = true;
-    mGame.network().OnPrivateTable();
+    OnPrivateTable();
   }
 }
 
 void TableSetup::NoInternetFound() {
   mScreenID = ScreenID::NoInternet;
   isGameScreen = false;
-  SlideIn(mPanels.mNoInternetScreen, {0, -1000, 0});
+  SlideIn(mPanels.mNoInternetScreen, kPanelBelow);
 }
 
 void TableSetup::ResetGame() {
@@ -163,7 +176,7 @@ void TableSetup::OnTableSelected(int stake) {
   }
   mGame.SetSeatStake(0, stake);
   if (mPrivateRoom) {
-    mGame.network().OnCreatePrivateRoom();
+    OnCreatePrivateRoom();
     return;
   }
   if (!mGame.IsAIMode()) {
@@ -197,8 +210,7 @@ void TableSetup::ShowTable() {
 
 void TableSetup::OnPlayOffline() {
   if (mPrivateRoom) {
-    HideWindow(mPanels.mTableSelection);
-    mGame.network().OnCreatePrivateRoom();
+    OnCreatePrivateRoom();
     return;
   }
   ShowTable();

@@ -17,6 +17,7 @@
 #include "engine/math.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
 #include "game/table/table_types.h"
 
@@ -45,6 +46,23 @@ struct TableSetupPanels {
   engine::GameObject* mFindingMatchScreen = nullptr;
   engine::Text* mFindingMatchLabel = nullptr;  // minutes and seconds spent finding a match
   engine::GameObject* mLeaveMatchmakingWindow = nullptr;
+  // A private table's screens.
+  engine::GameObject* mCreateOrJoinScreen = nullptr;
+  engine::GameObject* mCreatingRoomScreen = nullptr;  // creating or joining: one screen
+  engine::Text* mCreateOrJoiningLabel = nullptr;      // "Creating Room" or "Joining Room"
+  engine::Text* mJoiningRoomDetail = nullptr;         // the code and who is there yet
+  engine::GameObject* mRoomCreatedScreen = nullptr;
+  engine::Text* mRoomCodeLabel = nullptr;
+  engine::Text* mRoomSeatsLabel = nullptr;
+  engine::GameObject* mJoinRoomScreen = nullptr;
+  engine::InputField* mJoinRoomInputField = nullptr;
+  engine::Button* mJoinButton = nullptr;
+  engine::GameObject* mCreateOrJoinFailedScreen = nullptr;
+  engine::Text* mCreateOrJoinFailed = nullptr;  // the failure's title
+  engine::Text* mCreateOrJoinFailedDetail = nullptr;
+  engine::GameObject* mNoHostScreen = nullptr;
+  engine::GameObject* mShareToast = nullptr;
+  engine::Text* mShareToastText = nullptr;
 };
 
 class TableSetup : public engine::Behaviour {
@@ -64,7 +82,7 @@ class TableSetup : public engine::Behaviour {
   // Goes on from the table's own start (see GameManager::onStarted).
   explicit TableSetup(GameManager& game);
   GameManager& game() const { return mGame; }
-  void AttachPanels(const TableSetupPanels& panels) { mPanels = panels; }
+  void AttachPanels(const TableSetupPanels& panels);
   const TableSetupPanels& panels() const { return mPanels; }
 
   // --- the scene's current panel and its start ---------------------------------------------------
@@ -121,6 +139,54 @@ class TableSetup : public engine::Behaviour {
   static SubstituteRecord Substitute(int record);
   void ShowPot();  // "Bet: " and the pot
 
+  // --- a private table (table_setup_private.cpp) -----------------------------------------------
+  // Why creating or joining a private table failed; each has its own line on the failure screen.
+  enum class PrivateRoomFailure {
+    CreateRefused,  // the service would not open the room (also: no free code found)
+    UnknownCode,    // no room has this code (or it is not a private table)
+    RoomFull,
+    TableStarted,  // the room is closed: its match has begun
+    Unreachable,   // the room service cannot be reached, or the connection dropped
+  };
+  static constexpr int kCodeAttempts = 20;  // codes drawn before creating gives up
+  static constexpr float kToastSeconds = 2.5f;
+  void OnPrivateTable();       // the create-or-join screen
+  void OnCreatPrivateRoom();   // its create button: the table choice (seats and stake)
+  void OnCreatePrivateRoom();  // the table chosen: a fresh code, then the room service
+  void OnJoinPrivateRoom();    // its join button: the code field
+  void OnJoin();               // the code field's join button
+  void OnJoinCodeEdited();     // the join button is live exactly while the field holds a code
+  void NewRoomCode();          // the creator's code is taken: another one
+  void OnRoomCreated();        // the creator is in its room: the code is shown
+  void OnJoinedPrivateRoom();  // a joiner is in the room: it waits on the joining screen
+  void ShowRoomSeats(int here, int seats);
+  void OnFailedToCreateRoom(PrivateRoomFailure why);
+  void OnFailedToJoinRoom(PrivateRoomFailure why);
+  static std::string FailureTitle(PrivateRoomFailure why);
+  static std::string FailureDetail(PrivateRoomFailure why);
+  void ShareCode();
+  void ShowToast(const std::string& text);
+  void NoHostFound();  // the creator left before the table filled
+  // The back steps of the private-table screens.
+  void OnBackFromTableSettings();
+  void OnBackFromCreateOrJoin();
+  void OnBackFromRoomCreated();
+  void OnBackFromJoinRoom();
+  bool IsPrivateRoom() const { return mPrivateRoom; }
+  // A start straight into creating or joining (the app's --private flag): taken once, by the
+  // create-or-join screen.
+  enum class PrivateEntry { None, Create, Join };
+  static inline thread_local PrivateEntry privateEntry = PrivateEntry::None;
+  static inline thread_local std::string privateEntryCode;
+  // With Create: the hand-over's seat count and stake are the table's; no table choice.
+  static inline thread_local bool privateEntryTableChosen = false;
+  // The room is entered and the table waits to fill (a private table has no matchmaking timer).
+  bool IsWaitingForPlayers() const { return mFindingMatch || mPrivateWaiting; }
+  bool mCreateMode = false;  // this client creates the private room (false: joins one)
+  int mRoomData = 0;         // the room code; its decimal text is the room's name
+  bool mPrivateWaiting = false;
+  std::string mLastShareText;  // what the share button shared last
+
   // --- coins and profile -------------------------------------------------------------------------
   void RefreshCoinLabels();
   void GiftChips(int coins);
@@ -154,11 +220,13 @@ class TableSetup : public engine::Behaviour {
   void TakeStake(int stake);
   void ApplySeatLayout();
   void DressComputerSeat(int index, int avatar, const std::string& name);
+  void ShowFailureText(PrivateRoomFailure why);
 
   GameManager& mGame;
   TableSetupPanels mPanels;
   engine::Subscription mTableStarted;
   engine::Subscription mPotChanged;
+  engine::Subscription mCodeEdited, mCodeEditEnded;
   ScreenID mScreenID = ScreenID::Game;
   bool mEnterFromHandOver = false;
   bool mPrivateRoom = false;

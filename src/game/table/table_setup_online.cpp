@@ -39,7 +39,8 @@ TableSetup::SubstituteRecord TableSetup::Substitute(int record) {
   if (record >= 0 && record < static_cast<int>(records.size())) {
     const FakePlayerData& data = records[static_cast<size_t>(record)];
     int avatar = 0;
-    const auto [end, error] = std::from_chars(data.id.data(), data.id.data() + data.id.size(), avatar);
+    const auto [end, error] =
+        std::from_chars(data.id.data(), data.id.data() + data.id.size(), avatar);
     if (!data.name.empty() && error == std::errc() && end == data.id.data() + data.id.size())
       return {data.name, avatar};
   }
@@ -170,13 +171,22 @@ void TableSetup::StartOnlineMatch(bool isMaster) {
   HideWindow(mPanels.mFindingMatchScreen);
   HideWindow(mPanels.mLeaveMatchmakingWindow);
   HideWindow(mPanels.mTableSelection);
+  for (auto* panel : {mPanels.mCreatingRoomScreen, mPanels.mRoomCreatedScreen,
+                      mPanels.mCreateOrJoinScreen, mPanels.mShareToast})
+    HideWindow(panel);
   ShowWindow(mGame.scene().mGameScreen);
   mFindingMatch = false;
+  mPrivateWaiting = false;
   const int stake = mGame.StakeAt(0);
-  mGame.SetCoins(mGame.GetCoins() - stake);
-  if (engine::PlayerPrefs::store()) PlayerProfile::SetCoins(mGame.GetCoins());
-  mGame.host().TakeFromWallet(stake);
+  // A private table's stake is its creator's: a joiner pays that one when it arrives, and only
+  // that one (its own configured stake is not the table's).
+  if (isMaster || !mPrivateRoom) {
+    mGame.SetCoins(mGame.GetCoins() - stake);
+    if (engine::PlayerPrefs::store()) PlayerProfile::SetCoins(mGame.GetCoins());
+    mGame.host().TakeFromWallet(stake);
+  }
   mWalletCharged = true;
+  if (mPrivateRoom) ApplySeatLayout();
   if (isMaster || !mPrivateRoom) {
     // A random table's pot starts at this seat's stake and grows as the others' arrive.
     for (int index = 1; index < 4; ++index) mGame.SetSeatStake(index, mPrivateRoom ? stake : 0);

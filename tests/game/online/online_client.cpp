@@ -94,7 +94,8 @@ void OnlineClient::Run() {
     World world(mDir, mOptions.seed);
     mWorld = &world;
     Game::ResetForNewRun();
-    Game::FindOnlineMatch = true;
+    Game::FindOnlineMatch = !mOptions.privateTable;
+    Game::PlayWithBots = false;
     Game::NoOfPlayers = mOptions.seats;
     Game::BetAmtForGame = mOptions.stake;
     PlayerProfile::playerName(mOptions.name);

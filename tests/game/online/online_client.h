@@ -36,6 +36,7 @@ struct ClientOptions {
   std::chrono::milliseconds matchKeepAlive{20000};
   // The turn's decision: the first of these the table offers, else one at random.
   std::vector<sim::TouchAction> prefer;
+  bool privateTable = false;  // enter through the private-table screens instead of matchmaking
 };
 
 class OnlineClient {

@@ -1,0 +1,133 @@
+#include "game/scenes/game_scene_private.h"
+
+#include "game/scenes/game_scene_back.h"
+#include "game/scenes/scene_nodes.h"
+#include "game/scenes/setup_widgets.h"
+#include "game/scenes/spinners.h"
+
+namespace bluff {
+namespace {
+
+using engine::GameObject;
+using scene::Button;
+using scene::Label;
+using scene::Node;
+using scene::Panel;
+
+// Body text on the window paper.
+engine::Text* Line(const std::string& name, GameObject* dialog, engine::Vec3 at, engine::Vec2 size,
+                   const std::string& text, int fontSize = 24) {
+  engine::Text* line = Label(name, dialog, at, size, text, fontSize);
+  line->color = scene::kInkOnPaper;
+  return line;
+}
+
+// The title sits in the window frame's banner, whose depth grows with the frame's height.
+engine::Text* Title(GameObject* dialog, const std::string& text) {
+  const float height = dialog->transform().sizeDelta.y;
+  const float y = height / 2 - (0.13f * height - 12);
+  engine::Text* title = Label("Title", dialog, {0, y, 0}, {560, 60}, text, 34);
+  title->fontStyle = engine::FontStyle::Bold;
+  return title;
+}
+
+// The back key's step for the screen showing, as its own button.
+void BackButton(TableSetup* setup, GameObject* dialog, engine::Vec3 at, const std::string& text,
+                const std::string& sprite = "UI/button_red") {
+  Button(setup->game(), "BackButton", dialog, at, {200, 66}, sprite, text,
+         [setup] { OnBackButtonHandler(*setup); });
+}
+
+void BuildCreateOrJoin(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameManager& game = setup->game();
+  GameObject* dialog = nullptr;
+  panels.mCreateOrJoinScreen = Panel("CreateOrJoinScreen", root, {640, 400}, &dialog);
+  Title(dialog, "Play With Friends");
+  Line("Message", dialog, {0, 75, 0}, {560, 50}, "Open a table and share its code, or join one.");
+  Button(game, "CreateButton", dialog, {-140, -20, 0}, {240, 90}, "UI/button_green", "Create Table",
+         [setup] { setup->OnCreatPrivateRoom(); });
+  Button(game, "JoinButton", dialog, {140, -20, 0}, {240, 90}, "UI/button_blue", "Join Table",
+         [setup] { setup->OnJoinPrivateRoom(); });
+  BackButton(setup, dialog, {0, -140, 0}, "Back");
+}
+
+void BuildCreatingRoom(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameObject* dialog = nullptr;
+  panels.mCreatingRoomScreen = Panel("CreatingRoomScreen", root, {600, 380}, &dialog);
+  panels.mCreateOrJoiningLabel = Title(dialog, "Creating Room");
+  GameObject* wheel =
+      scene::Picture("Spinner", dialog, {0, 30, 0}, {80, 80}, "UI/loading_spinner")->gameObject();
+  wheel->AddComponent<RotationHandler>();
+  panels.mJoiningRoomDetail = Line("Detail", dialog, {0, -50, 0}, {540, 50}, "");
+  BackButton(setup, dialog, {0, -125, 0}, "Cancel");
+}
+
+void BuildRoomCreated(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameManager& game = setup->game();
+  GameObject* dialog = nullptr;
+  panels.mRoomCreatedScreen = Panel("RoomCreatedScreen", root, {640, 480}, &dialog);
+  Title(dialog, "Room Created");
+  Line("Message", dialog, {0, 130, 0}, {560, 40}, "Give your friends this code:");
+  GameObject* plate = Node("CodePlate", dialog, {0, 55, 0}, {300, 100});
+  plate->AddComponent<engine::Image>()->sprite = "UI/text_line_bg";
+  panels.mRoomCodeLabel = Label("Code", plate, {0, 0, 0}, {290, 96}, "", 64);
+  panels.mRoomCodeLabel->fontStyle = engine::FontStyle::Bold;
+  panels.mRoomSeatsLabel = Line("Seats", dialog, {0, -25, 0}, {560, 40}, "");
+  // Between the count and the buttons, so nothing over the dialog hides it.
+  GameObject* toast =
+      scene::Picture("ShareToast", dialog, {0, -88, 0}, {600, 48}, "UI/toast_bg")->gameObject();
+  panels.mShareToast = toast;
+  panels.mShareToastText = Label("Text", toast, {0, 0, 0}, {580, 44}, "", 20);
+  Button(game, "ShareButton", dialog, {-120, -170, 0}, {200, 66}, "UI/button_green", "Share",
+         [setup] { setup->ShareCode(); });
+  BackButton(setup, dialog, {120, -170, 0}, "Leave");
+}
+
+void BuildJoinRoom(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameManager& game = setup->game();
+  GameObject* dialog = nullptr;
+  panels.mJoinRoomScreen = Panel("JoinRoomScreen", root, {600, 400}, &dialog);
+  Title(dialog, "Join Room");
+  Line("Message", dialog, {0, 85, 0}, {540, 40}, "Type the four-digit code of the table:");
+  GameObject* field = Node("CodeField", dialog, {0, 5, 0}, {260, 80});
+  field->AddComponent<engine::Image>()->sprite = "UI/text_line_bg";
+  auto* input = field->AddComponent<engine::InputField>();
+  input->contentType = engine::InputField::ContentType::IntegerNumber;
+  input->characterLimit = 4;
+  engine::Text* typed = Label("Text", field, {0, 0, 0}, {240, 76}, "", 48);
+  typed->fontStyle = engine::FontStyle::Bold;
+  input->textComponent = typed;
+  engine::Text* hint = Label("Placeholder", field, {0, 0, 0}, {240, 76}, "0000", 48);
+  hint->color = engine::Color::White().WithAlpha(0.35f);
+  input->placeholder = hint;
+  panels.mJoinRoomInputField = input;  // the set-up watches its edits
+  panels.mJoinButton = Button(game, "JoinButton", dialog, {-120, -120, 0}, {200, 66},
+                              "UI/button_green", "Join", [setup] { setup->OnJoin(); });
+  BackButton(setup, dialog, {120, -120, 0}, "Back");
+}
+
+void BuildFailures(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  GameObject* dialog = nullptr;
+  panels.mCreateOrJoinFailedScreen = Panel("CreateOrJoinFailedScreen", root, {600, 340}, &dialog);
+  panels.mCreateOrJoinFailed = Title(dialog, "Invalid Room Code");
+  panels.mCreateOrJoinFailedDetail = Line("Detail", dialog, {0, 10, 0}, {520, 100}, "", 26);
+  BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
+
+  panels.mNoHostScreen = Panel("NoHostScreen", root, {600, 340}, &dialog);
+  Title(dialog, "Host Left");
+  Line("Detail", dialog, {0, 10, 0}, {520, 100},
+       "The player who opened this table has left before the match began.", 26);
+  BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
+}
+
+}  // namespace
+
+void BuildPrivateTablePanels(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
+  BuildCreateOrJoin(setup, panels, root);
+  BuildCreatingRoom(setup, panels, root);
+  BuildRoomCreated(setup, panels, root);
+  BuildJoinRoom(setup, panels, root);
+  BuildFailures(setup, panels, root);
+}
+
+}  // namespace bluff

@@ -1,0 +1,28 @@
+#include "game/scenes/setup_widgets.h"
+
+#include "game/scenes/scene_nodes.h"
+
+namespace bluff::scene {
+
+engine::Button* Button(GameManager& game, const std::string& name, engine::GameObject* parent,
+                       engine::Vec3 at, engine::Vec2 size, const std::string& sprite,
+                       const std::string& text, std::function<void()> onTap) {
+  engine::GameObject* node = Node(name, parent, at, size);
+  node->AddComponent<engine::Image>()->sprite = sprite;
+  Label("Label", node, {0, 0, 0}, size, text, 24)->fontStyle = engine::FontStyle::Bold;
+  auto* button = node->AddComponent<engine::Button>();
+  game.Bind(button, std::move(onTap));
+  return button;
+}
+
+engine::GameObject* Panel(const std::string& name, engine::GameObject* parent,
+                          engine::Vec2 dialogSize, engine::GameObject** dialog) {
+  engine::GameObject* panel = engine::GameObject::Create(name, parent);
+  panel->transform().Stretch();
+  panel->AddComponent<engine::Image>()->color = {0, 0, 0, 0.6f};
+  *dialog = Node("Dialog", panel, {0, 0, 0}, dialogSize);
+  (*dialog)->AddComponent<engine::Image>()->sprite = "UI/window_frame";
+  return panel;
+}
+
+}  // namespace bluff::scene
