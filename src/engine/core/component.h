@@ -67,6 +67,9 @@ class Behaviour : public Component {
 
   Engine& engine() const;
 
+  // The app went to the background (true) or came back (false); see Engine::SetApplicationPaused.
+  virtual void OnApplicationPause(bool paused) { (void)paused; }
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}

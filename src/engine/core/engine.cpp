@@ -142,6 +142,19 @@ size_t Engine::behaviourCount() const {
   return behaviours_.size();
 }
 
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused == application_paused_) return;
+  application_paused_ = paused;
+  // Destruction waits until the pass ends, so the list's slots stay put; behaviours added by a
+  // handler hear of the next change only.
+  BusyScope busy(*this);
+  const size_t slots = behaviours_.slots();
+  for (size_t i = 0; i < slots; ++i) {
+    Behaviour* b = behaviours_.at(i);
+    if (b && b->isActiveAndEnabled()) b->OnApplicationPause(paused);
+  }
+}
+
 void Engine::RunBehaviours(bool late) {
   // Behaviours added meanwhile wait for the next frame: each loop stops at the list's size
   // when this pass began (lists only grow at the end while a pass runs).

@@ -98,6 +98,11 @@ class Engine {
   // Whether some routine waits for a frame or a predicate (so every frame matters).
   bool HasFrameWaiters() const { return routines_.HasFrameWaiters(); }
 
+  // The platform reports the app going to the background and back: every active behaviour hears
+  // OnApplicationPause once per change, in registration order. Frames go on meanwhile.
+  void SetApplicationPaused(bool paused);
+  bool applicationPaused() const { return application_paused_; }
+
   void RequestQuit() { quit_requested_ = true; }
   bool quitRequested() const { return quit_requested_; }
 
@@ -136,6 +141,7 @@ class Engine {
   bool in_frame_ = false;
   int busy_ = 0;
   bool quit_requested_ = false;
+  bool application_paused_ = false;
   Engine* previous_ = nullptr;
 
   std::map<std::string, std::function<void()>> builders_;

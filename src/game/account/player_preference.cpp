@@ -144,6 +144,10 @@ void PlayerPreference::Awake() {
   InitialiseOnFirstLaunch();
 }
 
+void PlayerPreference::OnApplicationPause(bool paused) {
+  if (paused && instance() == this) SaveAll();
+}
+
 void PlayerPreference::OnDestroy() {
   if (instance() == this) SaveAll();  // the app quits
   SingletonTemplate::OnDestroy();

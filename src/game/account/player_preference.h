@@ -76,6 +76,9 @@ class PlayerPreference : public SingletonTemplate<PlayerPreference> {
   // Saves the store (the app going to the background or quitting).
   static void SaveAll();
 
+  // The store is saved when the app goes to the background, not when it returns.
+  void OnApplicationPause(bool paused) override;
+
  protected:
   void Awake() override;
   void OnDestroy() override;

@@ -158,7 +158,6 @@ void AdsManager::ShowRewardedVideo(std::function<void(RewardAdCallback)> done) {
 
 void AdsManager::OnApplicationPause(bool paused) {
   screens_.fullScreen->SetPaused(paused);
-  if (paused) PlayerPreference::SaveAll();
 }
 
 // Ends the full-screen request of `placement`: its caller hears once.

@@ -66,7 +66,7 @@ class AdsManager : public SingletonTemplate<AdsManager>,
   void ShowInterstitial(std::function<void(bool shown)> done) override;
 
   // The app went to the background (true) or came back (false): a playing advert holds still.
-  void OnApplicationPause(bool paused);
+  void OnApplicationPause(bool paused) override;
 
   bool adsEnabled() const;
   bool didInitializeAdsManager() const { return _didInitializeAdsManager; }

@@ -110,7 +110,7 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   int activePlayers = 0;  // players in the room when the match started
 
   // --- background, snapshots, the connection check ---------------------------------------------
-  void OnApplicationPause(bool paused);
+  void OnApplicationPause(bool paused) override;
   bool mWasInRoom = false;
   std::chrono::steady_clock::time_point mPauseTime{};
   Turn mActiveIDWhenPaused = Turn::Other;

@@ -1,5 +1,7 @@
 #include "platform/sdl/sdl_input.h"
 
+#include "engine/core/engine.h"
+
 #include "engine/core/game_object.h"
 #include "engine/ui/pointer_events.h"
 #include "platform/sdl/sdl_window.h"
@@ -105,6 +107,10 @@ int SdlInput::PointerFor(SDL_FingerID finger) {
   return id;
 }
 
+void SdlInput::ReportApplicationPaused(bool paused) {
+  if (engine::Engine* engine = engine::Engine::Current()) engine->SetApplicationPaused(paused);
+}
+
 bool SdlInput::Handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -165,6 +171,20 @@ bool SdlInput::Handle(const SDL_Event& e) {
       break;
     case SDL_TEXTINPUT:
       events_.QueueText(e.text.text);
+      break;
+    // A minimised window is the desktop's background; a phone reports it directly.
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        ReportApplicationPaused(true);
+      else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+               e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+        ReportApplicationPaused(false);
+      break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      ReportApplicationPaused(true);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      ReportApplicationPaused(false);
       break;
     default:
       break;

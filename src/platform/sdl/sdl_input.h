@@ -2,7 +2,8 @@
 // SDL's input events for the engine: mouse and touch become pointer events in canvas
 // coordinates (through the window's letterbox), keys become engine::Key (Escape is the back
 // key), typed text goes to the focused input field. F11 and Alt+Enter toggle fullscreen here and
-// are not passed on.
+// are not passed on. Minimising the window (or a phone sending the app to the background) pauses
+// the app for the engine's behaviours; restoring it resumes.
 #include <SDL.h>
 
 #include <map>
@@ -32,6 +33,7 @@ class SdlInput {
  private:
   engine::Vec2 ToCanvas(float window_x, float window_y) const;
   int PointerFor(SDL_FingerID finger);
+  static void ReportApplicationPaused(bool paused);
 
   SdlWindow& window_;
   engine::EventSystem& events_;

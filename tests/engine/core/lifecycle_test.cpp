@@ -1,4 +1,5 @@
 #include <gmock/gmock.h>
+#include <utility>
 #include <gtest/gtest.h>
 
 #include "engine/core/game_object.h"
@@ -106,6 +107,39 @@ TEST_F(LifecycleTest, AwakeThatDestroysItsOwnObjectOutsideAFrameIsSafe) {
   EXPECT_THAT(log, ElementsAre("s.Awake", "s.OnDestroy"));
   Frame();
   EXPECT_EQ(log.size(), 2u);
+}
+
+TEST_F(LifecycleTest, BackgroundReachesActiveBehavioursOncePerChange) {
+  auto* a = GameObject::Create("a");
+  a->AddComponent<Probe>(log, "a");
+  auto* off = GameObject::Create("off");
+  off->AddComponent<Probe>(log, "off");
+  off->SetActive(false);
+  // Destroys b while the pause is being told: b, registered later, must not hear it.
+  struct Killer : Probe {
+    using Probe::Probe;
+    GameObject* victim = nullptr;
+    void OnApplicationPause(bool paused) override {
+      Probe::OnApplicationPause(paused);
+      if (victim) GameObject::Destroy(std::exchange(victim, nullptr));
+    }
+  };
+  auto* k = GameObject::Create("k")->AddComponent<Killer>(log, "k");
+  auto* b = GameObject::Create("b");
+  b->AddComponent<Probe>(log, "b");
+  k->victim = b;
+  log.clear();
+
+  engine().SetApplicationPaused(true);
+  engine().SetApplicationPaused(true);  // no change, nothing told
+  EXPECT_TRUE(engine().applicationPaused());
+  EXPECT_THAT(log, ElementsAre("a.Pause", "k.Pause", "b.OnDisable", "b.OnDestroy"));
+  log.clear();
+  Frame();  // frames go on in the background
+  log.clear();
+  engine().SetApplicationPaused(false);
+  EXPECT_FALSE(engine().applicationPaused());
+  EXPECT_THAT(log, ElementsAre("a.Resume", "k.Resume"));
 }
 
 TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {

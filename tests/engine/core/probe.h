@@ -13,6 +13,7 @@ class Probe : public engine::Behaviour {
  public:
   Probe(Log& log, std::string name) : log_(log), name_(std::move(name)) {}
   void Note(const std::string& what) { log_.push_back(name_ + "." + what); }
+  void OnApplicationPause(bool paused) override { Note(paused ? "Pause" : "Resume"); }
 
  protected:
   void Awake() override { Note("Awake"); }

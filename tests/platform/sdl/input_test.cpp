@@ -103,6 +103,30 @@ TEST_F(InputTest, ClickReachesTheButtonUnderItThroughTheLetterbox) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(InputTest, MinimisingPausesTheAppAndRestoringResumesIt) {
+  struct PauseLog : engine::Behaviour {
+    std::vector<bool> heard;
+    void OnApplicationPause(bool paused) override { heard.push_back(paused); }
+  };
+  auto* log = engine::GameObject::Create("log")->AddComponent<PauseLog>();
+  auto push = [this](Uint32 type, Uint8 window_event) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.windowID = windowId();
+    e.window.event = window_event;
+    SDL_PushEvent(&e);
+    Frames(1);
+  };
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED);
+  EXPECT_TRUE(engine().applicationPaused());
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_FOCUS_LOST);  // not the background
+  push(SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED);
+  EXPECT_FALSE(engine().applicationPaused());
+  push(SDL_APP_WILLENTERBACKGROUND, 0);
+  push(SDL_APP_DIDENTERFOREGROUND, 0);
+  EXPECT_EQ(log->heard, (std::vector<bool>{true, false, true, false}));
+}
+
 TEST_F(InputTest, CanvasScalerInTheSceneDecidesTheMapping) {
   auto* root = engine::GameObject::Create("Canvas");
   auto* scaler = root->AddComponent<engine::CanvasScaler>();
