@@ -38,6 +38,11 @@ void BackendTest::StartBackend(std::vector<std::string> args) {
       database_, folder_ + "/backend-" + std::to_string(++processes_) + ".log", std::move(args));
 }
 
+std::string BackendTest::EmptyDatabase() {
+  if (GetParam() == Engine::kPostgres) return PostgresServer::Shared()->NewDatabase();
+  return folder_ + "/empty-" + std::to_string(++processes_) + ".sqlite3";
+}
+
 std::unique_ptr<BackendProcess> BackendTest::SecondBackend(std::vector<std::string> args) {
   return std::make_unique<BackendProcess>(
       database_, folder_ + "/backend-" + std::to_string(++processes_) + ".log", std::move(args));

@@ -29,6 +29,8 @@ class BackendTest : public ::testing::TestWithParam<Engine> {
   std::string folder() const { return folder_; }
   // Another service process over the same database.
   std::unique_ptr<BackendProcess> SecondBackend(std::vector<std::string> args = {});
+  // A database of the case's engine that no service has opened yet.
+  std::string EmptyDatabase();
 
  private:
   std::string folder_;

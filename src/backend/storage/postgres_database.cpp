@@ -78,7 +78,7 @@ class PostgresConnection final : public Connection {
   PostgresConnection& operator=(const PostgresConnection&) = delete;
 
   std::int64_t Run(Query query, std::span<const Param> params, const RowCallback& on_row) override {
-    EnsureConnected();
+    if (!in_transaction_) EnsureConnected();
     const auto index = static_cast<std::size_t>(query);
     const std::string name = "q" + std::to_string(index);
     if (!prepared_[index]) {
@@ -121,16 +121,28 @@ class PostgresConnection final : public Connection {
   void Begin() override {
     EnsureConnected();
     Simple("BEGIN");
+    in_transaction_ = true;
   }
-  void Commit() override { Simple("COMMIT"); }
+  // A transaction that failed inside answers COMMIT with "ROLLBACK"; that is no success.
+  void Commit() override {
+    in_transaction_ = false;
+    Result result(PQexec(connection_, "COMMIT"));
+    Check(result.result, PGRES_COMMAND_OK, "COMMIT");
+    if (std::string_view(PQcmdStatus(result.result)) != "COMMIT") {
+      throw StorageError("COMMIT: the transaction was rolled back");
+    }
+  }
   void Rollback() override {
+    in_transaction_ = false;
     if (PQstatus(connection_) == CONNECTION_OK) Simple("ROLLBACK");
   }
   void LockForMigration() override { Simple("SELECT pg_advisory_xact_lock(7311999)"); }
 
  private:
   // A connection that broke (the server restarted) is made again before the next statement;
-  // its prepared statements went with it.
+  // its prepared statements went with it. Never inside a transaction: the rest of it would run
+  // on the new connection without the beginning (a balance moved without its ledger row), so
+  // the statement fails instead and the transaction is answered as unavailable.
   void EnsureConnected() {
     if (PQstatus(connection_) == CONNECTION_OK) return;
     PQreset(connection_);
@@ -162,6 +174,7 @@ class PostgresConnection final : public Connection {
 
   PGconn* connection_;
   std::array<bool, kQueryCount> prepared_{};
+  bool in_transaction_ = false;
 };
 
 }  // namespace
