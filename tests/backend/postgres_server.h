@@ -25,6 +25,10 @@ class PostgresServer {
 
   // A new empty database; returns its postgresql:// address.
   std::string NewDatabase();
+  // Waits (at most timeout_ms) until no session but the caller's is open on the database at
+  // `address`: a killed client's session can still be finishing its last statements, a
+  // COMMIT among them, after the client is gone. False when some stayed.
+  static bool WaitUntilAlone(const std::string& address, int timeout_ms);
 
  private:
   void Start();
