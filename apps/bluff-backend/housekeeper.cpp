@@ -10,12 +10,12 @@
 namespace backend::app {
 
 Housekeeper::Housekeeper(const server::Stats& stats, storage::Storage& storage,
-                         server::PeriodicJob& cleanup, server::Clock clock,
+                         server::PeriodicJob& cleanup, server::DatabaseClock& clock,
                          int stats_interval_seconds)
     : stats_(stats),
       storage_(storage),
       cleanup_(cleanup),
-      clock_(std::move(clock)),
+      clock_(clock),
       stats_interval_(stats_interval_seconds) {
   thread_ = std::thread([this] { Run(); });
 }
@@ -34,8 +34,10 @@ void Housekeeper::Run() {
   auto last = stats_.Snapshot();
   auto last_line = SteadyClock::now();
   std::int64_t expired = 0;
+  int ticks = 0;
   std::unique_lock lock(mutex_);
   while (!wake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopping_; })) {
+    if (++ticks % kClockTicks == 0) SynchroniseClock();
     expired += CleanUp();
     const auto elapsed = std::chrono::duration<double>(SteadyClock::now() - last_line).count();
     if (stats_interval_ > 0 && elapsed >= stats_interval_) {
@@ -51,7 +53,7 @@ void Housekeeper::Run() {
 
 std::int64_t Housekeeper::CleanUp() {
   try {
-    const auto now = clock_();
+    const auto now = clock_.Now();
     const auto period = cleanup_.ClaimIfDue(now);
     if (!period) return 0;
     // A session stays one interval past its expiry, so that its client hears "ticket_expired"
@@ -63,6 +65,15 @@ std::int64_t Housekeeper::CleanUp() {
   } catch (const std::exception& error) {
     spdlog::warn("cannot delete expired sessions: {}", error.what());
     return 0;
+  }
+}
+
+void Housekeeper::SynchroniseClock() {
+  try {
+    clock_.Synchronise();
+  } catch (const std::exception& error) {
+    spdlog::warn("cannot read the database's clock (keeping the last correction): {}",
+                 error.what());
   }
 }
 

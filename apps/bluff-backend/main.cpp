@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <functional>
 #include <mutex>
@@ -21,6 +22,7 @@
 
 #include "admin_commands.h"
 #include "backend/server/boards.h"
+#include "backend/server/database_clock.h"
 #include "backend/server/http_server.h"
 #include "backend/server/router.h"
 #include "backend/server/service.h"
@@ -94,6 +96,7 @@ int main(int argc, char** argv) {
   std::size_t database_connections = 8;
   std::string week_start = "mon 00:00";
   std::int64_t clock_offset = 0;
+  std::int64_t machine_clock_skew = 0;
   int top_cache_ms = 1000;
   int cleanup_interval = 60;
 
@@ -167,6 +170,10 @@ int main(int argc, char** argv) {
   cli.add_option("--test-clock-offset", clock_offset,
                  "For tests only: seconds added to the service's clock (moves weeks, expiries)")
       ->check(CLI::Range(-std::int64_t{1} << 40, std::int64_t{1} << 40));
+  cli.add_option("--test-machine-clock-skew", machine_clock_skew,
+                 "For tests only: seconds this machine's clock is pretended to be off (the "
+                 "database's clock corrects it)")
+      ->check(CLI::Range(-std::int64_t{1} << 40, std::int64_t{1} << 40));
   cli.add_option("--stats-interval", stats_interval, "Seconds between stats lines; 0: none")
       ->envname("BLUFF_BACKEND_STATS_INTERVAL")
       ->check(CLI::NonNegativeNumber);
@@ -229,7 +236,21 @@ int main(int argc, char** argv) {
     spdlog::warn("the service's clock runs {} seconds off the system's (--test-clock-offset)",
                  clock_offset);
   }
-  const server::Clock clock = [clock_offset] { return server::SystemNow() + clock_offset; };
+  // Every process over the database tells the time by the database's clock.
+  server::DatabaseClock database_clock(*storage, clock_offset, machine_clock_skew);
+  try {
+    const auto correction = database_clock.Synchronise();
+    if (std::abs(correction) >= 1000) {
+      spdlog::warn(
+          "this machine's clock is {} ms off the database's; the service keeps the "
+          "database's time",
+          -correction);
+    }
+  } catch (const std::exception& error) {
+    spdlog::error("cannot read the database's clock: {}", error.what());
+    return 1;
+  }
+  const server::Clock clock = [&database_clock] { return database_clock.Now(); };
   server::Service service(*storage, service_config, clock);
   server::Router router(service, stats, limits);
   server::HttpServer http_server(http, router);
@@ -249,7 +270,7 @@ int main(int argc, char** argv) {
     server::PeriodicJob cleanup(*storage,
                                 "delete-expired-sessions/" + std::to_string(cleanup_interval),
                                 cleanup_interval, app::NodeName(port));
-    app::Housekeeper housekeeper(stats, *storage, cleanup, clock, stats_interval);
+    app::Housekeeper housekeeper(stats, *storage, cleanup, database_clock, stats_interval);
     SignalWatcher watcher([&] { http_server.Stop(); });
     http_server.Serve();
   }

@@ -28,8 +28,9 @@ class ClusterTest : public BackendTest {
   // Both instances with the same flags (the first restarted with them).
   void StartBoth(const std::vector<std::string>& args) {
     StartBackend(args);
-    other_ = SecondBackend(args);
+    StartOther(args);
   }
+  void StartOther(const std::vector<std::string>& args) { other_ = SecondBackend(args); }
   TestClient a() const { return client(); }
   TestClient b() const { return TestClient(other_->port()); }
   BackendProcess& other() { return *other_; }
@@ -263,6 +264,22 @@ TEST_P(ClusterTest, TheWeeklyBoardStartsAfreshOnceWithBothInstancesUp) {
     const auto old = Board(http, bob, "WeeklyLeaderboard", "?version=" + std::to_string(week));
     EXPECT_EQ(old.json["entries"], last_week.json["entries"]);
   }
+}
+
+TEST_P(ClusterTest, InstancesTellTheTimeByTheDatabaseWhenTheirMachinesClocksDiffer) {
+  // B's machine clock a week fast: by its own clock its board would be next week's.
+  StartBackend({"--top-cache-ms", "0"});
+  StartOther({"--test-machine-clock-skew", std::to_string(7 * 24 * 3600)});
+  const auto on_a = a().Login("device-clock-a");
+  const auto on_b = b().Login("device-clock-b");
+  EXPECT_NEAR(on_b.ticket_expires_at, on_a.ticket_expires_at, 5);
+  const auto board_a = Board(a(), on_a.session_ticket, "WeeklyLeaderboard");
+  const auto board_b = Board(b(), on_b.session_ticket, "WeeklyLeaderboard");
+  EXPECT_EQ(board_b.json["version"], board_a.json["version"]);
+  EXPECT_EQ(board_b.json["resets_at"], board_a.json["resets_at"]);
+  // What B takes in lands on the board A shows.
+  ASSERT_EQ(Submit(b(), on_b.session_ticket, "WeeklyLeaderboard", 30).status, 200);
+  EXPECT_EQ(Board(a(), on_a.session_ticket, "WeeklyLeaderboard").json["entries"].size(), 1u);
 }
 
 TEST_P(ClusterTest, BothInstancesReadTheSameLeaderboards) {

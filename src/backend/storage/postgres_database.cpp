@@ -137,6 +137,13 @@ class PostgresConnection final : public Connection {
     if (PQstatus(connection_) == CONNECTION_OK) Simple("ROLLBACK");
   }
   void LockForMigration() override { Simple("SELECT pg_advisory_xact_lock(7311999)"); }
+  std::int64_t ClockMilliseconds() override {
+    EnsureConnected();
+    const char* sql = "SELECT CAST(EXTRACT(EPOCH FROM clock_timestamp()) * 1000 AS BIGINT)";
+    Result result(PQexec(connection_, sql));
+    Check(result.result, PGRES_TUPLES_OK, sql);
+    return PostgresRow(result.result, 0).Int(0);
+  }
 
  private:
   // A connection that broke (the server restarted) is made again before the next statement;

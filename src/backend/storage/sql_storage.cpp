@@ -54,6 +54,11 @@ bool SqlStorage::Healthy() {
   }
 }
 
+std::int64_t SqlStorage::ClockMilliseconds() {
+  auto connection = pool_->Acquire();
+  return connection->ClockMilliseconds();
+}
+
 std::optional<LoginResult> SqlStorage::Login(const LoginRequest& request) {
   auto connection = pool_->Acquire();
   return InTransaction(*connection, [&]() -> std::optional<LoginResult> {

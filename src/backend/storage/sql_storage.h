@@ -16,6 +16,7 @@ class SqlStorage final : public Storage {
 
   std::string_view Engine() const override { return engine_; }
   bool Healthy() override;
+  std::int64_t ClockMilliseconds() override;
 
   std::optional<LoginResult> Login(const LoginRequest& request) override;
   std::optional<Session> FindSession(std::string_view ticket_hash) override;

@@ -136,6 +136,8 @@ class Storage {
   virtual std::string_view Engine() const = 0;
   // Does the database answer a trivial query?
   virtual bool Healthy() = 0;
+  // The database's clock, Unix milliseconds: the one time every process over it can share.
+  virtual std::int64_t ClockMilliseconds() = 0;
 
   // Finds the account of custom_id (or makes it when create_account is set and there is none,
   // with its starting coins as the first ledger row), stores the session, and returns all that
