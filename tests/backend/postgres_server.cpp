@@ -129,6 +129,19 @@ bool PostgresServer::WaitUntilAlone(const std::string& address, int timeout_ms) 
   return false;
 }
 
+void PostgresServer::DisconnectOthers(const std::string& address) {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(address.c_str()), &PQfinish);
+  std::unique_ptr<PGresult, decltype(&PQclear)> result(
+      PQexec(connection.get(),
+             "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+             "WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+      &PQclear);
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+    throw std::runtime_error(std::string("cannot end the other sessions: ") +
+                             PQerrorMessage(connection.get()));
+  }
+}
+
 std::string PostgresServer::NewDatabase() {
   const auto base = "postgresql://" + std::string(kUser) + "@127.0.0.1:" + std::to_string(port_);
   const auto name = "test_" + std::to_string(getpid()) + "_" + std::to_string(++databases_);

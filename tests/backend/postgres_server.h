@@ -29,6 +29,8 @@ class PostgresServer {
   // `address`: a killed client's session can still be finishing its last statements, a
   // COMMIT among them, after the client is gone. False when some stayed.
   static bool WaitUntilAlone(const std::string& address, int timeout_ms);
+  // Ends every other session on the database at `address`, as a server restart would.
+  static void DisconnectOthers(const std::string& address);
 
  private:
   void Start();
