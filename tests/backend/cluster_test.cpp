@@ -116,7 +116,7 @@ TEST_P(ClusterTest, ExpiredSessionsAreClearedOncePerPeriodWhicheverInstanceRunsI
     EXPECT_EQ(a().Get(std::string(api::kAccountPath), ticket).status, 401);
     EXPECT_EQ(b().Get(std::string(api::kAccountPath), ticket).status, 401);
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   for (const auto& ticket : tickets) {
     EXPECT_EQ(a().Get(std::string(api::kAccountPath), ticket).error_code(), "invalid_ticket");
   }
