@@ -12,14 +12,17 @@
 #include <CLI/CLI.hpp>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "admin_commands.h"
 #include "backend/server/boards.h"
+#include "backend/server/database_clock.h"
 #include "backend/server/http_server.h"
 #include "backend/server/router.h"
 #include "backend/server/service.h"
@@ -27,55 +30,11 @@
 #include "backend/server/title_file.h"
 #include "backend/storage/open_storage.h"
 #include "data_folder.h"
+#include "housekeeper.h"
 
 namespace {
 
 using namespace backend;
-
-// Logs the stats line every interval and clears out expired sessions, until stopped.
-class Housekeeper {
- public:
-  Housekeeper(const server::Stats& stats, storage::Storage& storage, int interval_seconds)
-      : stats_(stats), storage_(storage), interval_(interval_seconds) {
-    if (interval_ > 0) thread_ = std::thread([this] { Run(); });
-  }
-  ~Housekeeper() { Stop(); }
-
-  void Stop() {
-    {
-      std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    if (thread_.joinable()) thread_.join();
-  }
-
- private:
-  void Run() {
-    auto last = stats_.Snapshot();
-    std::unique_lock lock(mutex_);
-    while (!wake_.wait_for(lock, std::chrono::seconds(interval_), [this] { return stopping_; })) {
-      const auto now = stats_.Snapshot();
-      std::int64_t expired = 0;
-      try {
-        expired = storage_.DeleteExpiredSessions(server::SystemNow());
-      } catch (const std::exception& error) {
-        spdlog::warn("cannot delete expired sessions: {}", error.what());
-      }
-      spdlog::info("{} expired_sessions_deleted={}", server::StatsLine(last, now, interval_),
-                   expired);
-      last = now;
-    }
-  }
-
-  const server::Stats& stats_;
-  storage::Storage& storage_;
-  int interval_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  std::thread thread_;
-};
 
 // Waits for SIGTERM or SIGINT on a thread of its own (the signals are blocked everywhere else),
 // then calls `on_signal`.
@@ -137,7 +96,9 @@ int main(int argc, char** argv) {
   std::size_t database_connections = 8;
   std::string week_start = "mon 00:00";
   std::int64_t clock_offset = 0;
+  std::int64_t machine_clock_skew = 0;
   int top_cache_ms = 1000;
+  int cleanup_interval = 60;
 
   CLI::App cli{
       "bluff-backend: accounts, player data, title data and news, coins and analytics "
@@ -209,9 +170,18 @@ int main(int argc, char** argv) {
   cli.add_option("--test-clock-offset", clock_offset,
                  "For tests only: seconds added to the service's clock (moves weeks, expiries)")
       ->check(CLI::Range(-std::int64_t{1} << 40, std::int64_t{1} << 40));
+  cli.add_option("--test-machine-clock-skew", machine_clock_skew,
+                 "For tests only: seconds this machine's clock is pretended to be off (the "
+                 "database's clock corrects it)")
+      ->check(CLI::Range(-std::int64_t{1} << 40, std::int64_t{1} << 40));
   cli.add_option("--stats-interval", stats_interval, "Seconds between stats lines; 0: none")
       ->envname("BLUFF_BACKEND_STATS_INTERVAL")
       ->check(CLI::NonNegativeNumber);
+  cli.add_option("--session-cleanup-interval", cleanup_interval,
+                 "Seconds between clean-ups of expired sessions; of the processes over one "
+                 "database, one does each (give them all the same value)")
+      ->envname("BLUFF_BACKEND_SESSION_CLEANUP_INTERVAL")
+      ->check(CLI::Range(1, 86400));
   cli.add_option("--log-level", log_level, "trace, debug, info, warn, error or off")
       ->envname("BLUFF_BACKEND_LOG_LEVEL")
       ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
@@ -266,8 +236,22 @@ int main(int argc, char** argv) {
     spdlog::warn("the service's clock runs {} seconds off the system's (--test-clock-offset)",
                  clock_offset);
   }
-  server::Service service(*storage, service_config,
-                          [clock_offset] { return server::SystemNow() + clock_offset; });
+  // Every process over the database tells the time by the database's clock.
+  server::DatabaseClock database_clock(*storage, clock_offset, machine_clock_skew);
+  try {
+    const auto correction = database_clock.Synchronise();
+    if (std::abs(correction) >= 1000) {
+      spdlog::warn(
+          "this machine's clock is {} ms off the database's; the service keeps the "
+          "database's time",
+          -correction);
+    }
+  } catch (const std::exception& error) {
+    spdlog::error("cannot read the database's clock: {}", error.what());
+    return 1;
+  }
+  const server::Clock clock = [&database_clock] { return database_clock.Now(); };
+  server::Service service(*storage, service_config, clock);
   server::Router router(service, stats, limits);
   server::HttpServer http_server(http, router);
   int port = 0;
@@ -283,7 +267,10 @@ int main(int argc, char** argv) {
                port, http.threads, storage->Engine());
 
   {
-    Housekeeper housekeeper(stats, *storage, stats_interval);
+    server::PeriodicJob cleanup(*storage,
+                                "delete-expired-sessions/" + std::to_string(cleanup_interval),
+                                cleanup_interval, app::NodeName(port));
+    app::Housekeeper housekeeper(stats, *storage, cleanup, database_clock, stats_interval);
     SignalWatcher watcher([&] { http_server.Stop(); });
     http_server.Serve();
   }

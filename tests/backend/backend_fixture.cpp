@@ -38,6 +38,17 @@ void BackendTest::StartBackend(std::vector<std::string> args) {
       database_, folder_ + "/backend-" + std::to_string(++processes_) + ".log", std::move(args));
 }
 
+void BackendTest::WaitForKilledClients() {
+  if (GetParam() != Engine::kPostgres) return;
+  ASSERT_TRUE(PostgresServer::WaitUntilAlone(database_, 20000))
+      << "the killed service's database sessions stayed open";
+}
+
+std::string BackendTest::EmptyDatabase() {
+  if (GetParam() == Engine::kPostgres) return PostgresServer::Shared()->NewDatabase();
+  return folder_ + "/empty-" + std::to_string(++processes_) + ".sqlite3";
+}
+
 std::unique_ptr<BackendProcess> BackendTest::SecondBackend(std::vector<std::string> args) {
   return std::make_unique<BackendProcess>(
       database_, folder_ + "/backend-" + std::to_string(++processes_) + ".log", std::move(args));

@@ -29,6 +29,11 @@ class BackendTest : public ::testing::TestWithParam<Engine> {
   std::string folder() const { return folder_; }
   // Another service process over the same database.
   std::unique_ptr<BackendProcess> SecondBackend(std::vector<std::string> args = {});
+  // After a service was killed: waits until the database has finished what it was doing for
+  // it (PostgreSQL; nothing to wait for with SQLite, whose writer was the process itself).
+  void WaitForKilledClients();
+  // A database of the case's engine that no service has opened yet.
+  std::string EmptyDatabase();
 
  private:
   std::string folder_;

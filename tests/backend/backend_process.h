@@ -21,6 +21,8 @@ class BackendProcess {
   int port() const { return port_; }
   pid_t pid() const { return child_ ? child_->pid() : -1; }
   std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // Where its stderr (the log) goes.
+  const std::string& log_path() const { return log_path_; }
   // Sends the signal and waits; the exit code (128 + signal when it died of it).
   int Signal(int signal_number);
   // Starts it again on the same database and arguments (after Signal).

@@ -61,6 +61,9 @@ TEST_P(DurabilityTest, EveryAcknowledgedWriteSurvivesAKill) {
   stop = true;
   for (auto& thread : threads) thread.join();
   ASSERT_GE(acknowledged.load(), 600);
+  // The killed service's last COMMIT may still be on its way through PostgreSQL: a balance read
+  // before it lands is one change short of the one read after.
+  WaitForKilledClients();
 
   StartBackend();
   for (const auto& writer : writers) {

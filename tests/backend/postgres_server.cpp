@@ -6,9 +6,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "child_process.h"
@@ -108,6 +110,36 @@ PostgresServer::~PostgresServer() {
   }
   std::error_code error;
   fs::remove_all(folder_, error);
+}
+
+bool PostgresServer::WaitUntilAlone(const std::string& address, int timeout_ms) {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(address.c_str()), &PQfinish);
+  if (PQstatus(connection.get()) != CONNECTION_OK) return false;
+  const char* query =
+      "SELECT COUNT(*) FROM pg_stat_activity WHERE datname = current_database() "
+      "AND pid <> pg_backend_pid()";
+  for (int waited = 0; waited <= timeout_ms; waited += 20) {
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(connection.get(), query), &PQclear);
+    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK &&
+        std::string(PQgetvalue(result.get(), 0, 0)) == "0") {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+void PostgresServer::DisconnectOthers(const std::string& address) {
+  std::unique_ptr<PGconn, decltype(&PQfinish)> connection(PQconnectdb(address.c_str()), &PQfinish);
+  std::unique_ptr<PGresult, decltype(&PQclear)> result(
+      PQexec(connection.get(),
+             "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+             "WHERE datname = current_database() AND pid <> pg_backend_pid()"),
+      &PQclear);
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) {
+    throw std::runtime_error(std::string("cannot end the other sessions: ") +
+                             PQerrorMessage(connection.get()));
+  }
 }
 
 std::string PostgresServer::NewDatabase() {

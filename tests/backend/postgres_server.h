@@ -25,6 +25,12 @@ class PostgresServer {
 
   // A new empty database; returns its postgresql:// address.
   std::string NewDatabase();
+  // Waits (at most timeout_ms) until no session but the caller's is open on the database at
+  // `address`: a killed client's session can still be finishing its last statements, a
+  // COMMIT among them, after the client is gone. False when some stayed.
+  static bool WaitUntilAlone(const std::string& address, int timeout_ms);
+  // Ends every other session on the database at `address`, as a server restart would.
+  static void DisconnectOthers(const std::string& address);
 
  private:
   void Start();

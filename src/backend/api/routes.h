@@ -10,6 +10,7 @@ namespace backend::api {
 // Every player call lives under /v1; a later incompatible version gets a prefix of its own.
 inline constexpr std::string_view kHealthPath = "/healthz";
 inline constexpr std::string_view kGuestLoginPath = "/v1/login/guest";
+inline constexpr std::string_view kLogoutPath = "/v1/logout";
 inline constexpr std::string_view kAccountPath = "/v1/account";
 inline constexpr std::string_view kDisplayNamePath = "/v1/account/display-name";
 inline constexpr std::string_view kAvatarUrlPath = "/v1/account/avatar-url";

@@ -271,6 +271,13 @@ void FromJson(const json& in, EventResponse& out) {
   out.accepted = RequireBool(RequireObject(in, "answer"), "accepted");
 }
 
+json ToJson(const LogoutResponse& value) {
+  return {{"logged_out", value.logged_out}};
+}
+void FromJson(const json& in, LogoutResponse& out) {
+  out.logged_out = RequireBool(RequireObject(in, "answer"), "logged_out");
+}
+
 json ToJson(const HealthResponse& value) {
   return {{"status", value.status}, {"database", value.database}};
 }

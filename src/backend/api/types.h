@@ -123,6 +123,11 @@ struct EventResponse {
   bool accepted = true;
 };
 
+// POST /v1/logout
+struct LogoutResponse {
+  bool logged_out = true;
+};
+
 // GET /healthz
 struct HealthResponse {
   std::string status;    // "ok" or "unavailable"
@@ -147,6 +152,7 @@ nlohmann::json ToJson(const CurrencyChangeRequest& value);
 nlohmann::json ToJson(const CurrencyChangeResponse& value);
 nlohmann::json ToJson(const EventRequest& value);
 nlohmann::json ToJson(const EventResponse& value);
+nlohmann::json ToJson(const LogoutResponse& value);
 nlohmann::json ToJson(const HealthResponse& value);
 
 // FromJson(json, out): fills `out` or throws DecodeError.
@@ -168,6 +174,7 @@ void FromJson(const nlohmann::json& json, CurrencyChangeRequest& out);
 void FromJson(const nlohmann::json& json, CurrencyChangeResponse& out);
 void FromJson(const nlohmann::json& json, EventRequest& out);
 void FromJson(const nlohmann::json& json, EventResponse& out);
+void FromJson(const nlohmann::json& json, LogoutResponse& out);
 void FromJson(const nlohmann::json& json, HealthResponse& out);
 
 }  // namespace backend::api

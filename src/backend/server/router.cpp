@@ -158,6 +158,10 @@ HttpResponse Router::Dispatch(const HttpRequest& request) {
     if (answer.new_account) ++stats_.accounts_created;
     return Ok(answer);
   }
+  if (path == api::kLogoutPath) {
+    RequireMethod(request, "POST");
+    return Ok(service_.Logout(request.authorization));
+  }
   if (path == api::kAccountPath) {
     RequireMethod(request, "GET");
     return Ok(service_.Account(Authenticate(request)));

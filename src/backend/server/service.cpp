@@ -40,7 +40,7 @@ Service::Service(storage::Storage& storage, ServiceConfig config, Clock clock)
       boards_(config_.statistics, config_.week_start_seconds),
       top_cache_(config_.top_cache_lifetime) {}
 
-storage::Session Service::Authenticate(std::string_view authorization) {
+std::pair<std::string, storage::Session> Service::CheckedSession(std::string_view authorization) {
   if (authorization.empty()) {
     throw ApiError(401, ec::kMissingTicket,
                    "this call needs a session ticket: Authorization: Bearer <ticket>");
@@ -53,17 +53,28 @@ storage::Session Service::Authenticate(std::string_view authorization) {
   if (!api::IsTicketShaped(ticket)) {
     throw ApiError(401, ec::kInvalidTicket, "the session ticket is not valid");
   }
-  auto session = storage_.FindSession(HashTicket(ticket));
+  auto hash = HashTicket(ticket);
+  auto session = storage_.FindSession(hash);
   if (!session) throw ApiError(401, ec::kInvalidTicket, "the session ticket is not valid");
-  const auto now = Now();
-  if (session->expires_at <= now) {
+  if (session->expires_at <= Now()) {
     throw ApiError(401, ec::kTicketExpired, "the session ticket has expired; log in again");
   }
-  if (now - session->last_seen_at >= kSeenIntervalSeconds) {
-    storage_.TouchPlayer(session->player, now);
-    session->last_seen_at = now;
+  return {std::move(hash), std::move(*session)};
+}
+
+storage::Session Service::Authenticate(std::string_view authorization) {
+  auto session = CheckedSession(authorization).second;
+  const auto now = Now();
+  if (now - session.last_seen_at >= kSeenIntervalSeconds) {
+    storage_.TouchPlayer(session.player, now);
+    session.last_seen_at = now;
   }
-  return *session;
+  return session;
+}
+
+api::LogoutResponse Service::Logout(std::string_view authorization) {
+  storage_.DeleteSession(CheckedSession(authorization).first);
+  return {true};
 }
 
 api::HealthResponse Service::Health(bool& healthy) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "backend/api/social_types.h"
@@ -40,6 +41,8 @@ class Service {
 
   // The session of an "Authorization: Bearer <ticket>" header value; throws ApiError 401.
   storage::Session Authenticate(std::string_view authorization);
+  // Ends the session of the header's ticket; throws ApiError 401 as Authenticate does.
+  api::LogoutResponse Logout(std::string_view authorization);
 
   api::HealthResponse Health(bool& healthy);
   api::GuestLoginResponse Login(const api::GuestLoginRequest& request);
@@ -80,6 +83,8 @@ class Service {
 
  private:
   api::FriendInfo Friend(const storage::FriendEntry& entry, std::int64_t now) const;
+  // The hash of the header's ticket with its session, checked (not expired).
+  std::pair<std::string, storage::Session> CheckedSession(std::string_view authorization);
 
   storage::Storage& storage_;
   ServiceConfig config_;

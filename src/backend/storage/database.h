@@ -48,6 +48,9 @@ class Connection {
   virtual void Rollback() = 0;
   // Inside a transaction: waits until no other process is migrating the same database.
   virtual void LockForMigration() = 0;
+  // The database's clock, Unix milliseconds (SQLite: the clock of the machine holding the
+  // file, which every process sharing the file reads).
+  virtual std::int64_t ClockMilliseconds() = 0;
 };
 
 using Params = std::initializer_list<Param>;

@@ -7,13 +7,14 @@
 namespace backend::storage {
 
 int Migrate(Connection& connection, std::span<const Migration> migrations, std::int64_t now) {
-  connection.ExecuteScript(
-      "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
-      "name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
   return InTransaction(connection, [&] {
     // Two services starting together on one database: the second waits here, then finds
-    // the work done.
+    // the work done. The table is made under the lock too: two PostgreSQL sessions creating
+    // it "if not exists" at once can both miss it, and the second fails on the catalogue.
     connection.LockForMigration();
+    connection.ExecuteScript(
+        "CREATE TABLE IF NOT EXISTS schema_migrations (version INTEGER PRIMARY KEY, "
+        "name TEXT NOT NULL, applied_at BIGINT NOT NULL)");
     std::int64_t current = 0;
     connection.Run(Query::kSchemaVersion, {}, [&](const Row& row) {
       if (!row.IsNull(0)) current = row.Int(0);

@@ -78,7 +78,46 @@ class PostgresConnection final : public Connection {
   PostgresConnection& operator=(const PostgresConnection&) = delete;
 
   std::int64_t Run(Query query, std::span<const Param> params, const RowCallback& on_row) override {
+    if (in_transaction_) return RunOnce(query, params, on_row);
+    // A read may go again on a new connection; a write may not, as it may have been done
+    // before its answer was lost.
+    if (std::string_view(QueryText(query)).starts_with("SELECT")) {
+      return OnceMoreIfDropped([&] { return RunOnce(query, params, on_row); });
+    }
     EnsureConnected();
+    return RunOnce(query, params, on_row);
+  }
+
+  void ExecuteScript(std::string_view sql) override { Simple(std::string(sql)); }
+  void Begin() override {
+    OnceMoreIfDropped([&] { Simple("BEGIN"); });
+    in_transaction_ = true;
+  }
+  // A transaction that failed inside answers COMMIT with "ROLLBACK"; that is no success.
+  void Commit() override {
+    in_transaction_ = false;
+    Result result(PQexec(connection_, "COMMIT"));
+    Check(result.result, PGRES_COMMAND_OK, "COMMIT");
+    if (std::string_view(PQcmdStatus(result.result)) != "COMMIT") {
+      throw StorageError("COMMIT: the transaction was rolled back");
+    }
+  }
+  void Rollback() override {
+    in_transaction_ = false;
+    if (PQstatus(connection_) == CONNECTION_OK) Simple("ROLLBACK");
+  }
+  void LockForMigration() override { Simple("SELECT pg_advisory_xact_lock(7311999)"); }
+  std::int64_t ClockMilliseconds() override {
+    return OnceMoreIfDropped([&] {
+      const char* sql = "SELECT CAST(EXTRACT(EPOCH FROM clock_timestamp()) * 1000 AS BIGINT)";
+      Result result(PQexec(connection_, sql));
+      Check(result.result, PGRES_TUPLES_OK, sql);
+      return PostgresRow(result.result, 0).Int(0);
+    });
+  }
+
+ private:
+  std::int64_t RunOnce(Query query, std::span<const Param> params, const RowCallback& on_row) {
     const auto index = static_cast<std::size_t>(query);
     const std::string name = "q" + std::to_string(index);
     if (!prepared_[index]) {
@@ -117,20 +156,26 @@ class PostgresConnection final : public Connection {
     return changed && *changed ? std::stoll(changed) : 0;
   }
 
-  void ExecuteScript(std::string_view sql) override { Simple(std::string(sql)); }
-  void Begin() override {
+  // Runs `work` on a live connection, and once more on a new one when the old one turns out to
+  // have been dropped (a server restarted, or it ended the session while it sat idle: that
+  // shows only when the connection is next used). Only for work that changed nothing when it
+  // failed: a read, or a BEGIN.
+  template <typename Work>
+  auto OnceMoreIfDropped(Work&& work) -> decltype(work()) {
     EnsureConnected();
-    Simple("BEGIN");
+    try {
+      return work();
+    } catch (const StorageUnavailable&) {
+      if (PQstatus(connection_) == CONNECTION_OK) throw;
+    }
+    EnsureConnected();
+    return work();
   }
-  void Commit() override { Simple("COMMIT"); }
-  void Rollback() override {
-    if (PQstatus(connection_) == CONNECTION_OK) Simple("ROLLBACK");
-  }
-  void LockForMigration() override { Simple("SELECT pg_advisory_xact_lock(7311999)"); }
 
- private:
   // A connection that broke (the server restarted) is made again before the next statement;
-  // its prepared statements went with it.
+  // its prepared statements went with it. Never inside a transaction: the rest of it would run
+  // on the new connection without the beginning (a balance moved without its ledger row), so
+  // the statement fails instead and the transaction is answered as unavailable.
   void EnsureConnected() {
     if (PQstatus(connection_) == CONNECTION_OK) return;
     PQreset(connection_);
@@ -162,6 +207,7 @@ class PostgresConnection final : public Connection {
 
   PGconn* connection_;
   std::array<bool, kQueryCount> prepared_{};
+  bool in_transaction_ = false;
 };
 
 }  // namespace

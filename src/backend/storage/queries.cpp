@@ -19,9 +19,10 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       // kFindPlayerByCustomId
       "SELECT id, player_id, display_name, avatar_url, created_at FROM players "
       "WHERE custom_id = $1",
-      // kInsertPlayer: custom_id, player_id, created_at
+      // kInsertPlayer: custom_id, player_id, created_at. Nothing comes back when a concurrent
+      // login made the account of this custom_id first.
       "INSERT INTO players (custom_id, player_id, display_name, avatar_url, created_at) "
-      "VALUES ($1, $2, '', '', $3) RETURNING id",
+      "VALUES ($1, $2, '', '', $3) ON CONFLICT (custom_id) DO NOTHING RETURNING id",
       // kInsertBalance: player, currency, balance
       "INSERT INTO currency_balances (player, currency, balance) VALUES ($1, $2, $3)",
       // kInsertSession: ticket_hash, player, created_at, expires_at
@@ -29,6 +30,8 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       // kFindSession
       "SELECT s.player, p.player_id, s.expires_at, p.last_seen_at FROM sessions s "
       "JOIN players p ON p.id = s.player WHERE s.ticket_hash = $1",
+      // kDeleteSession: ticket_hash
+      "DELETE FROM sessions WHERE ticket_hash = $1",
       // kDeleteExpiredSessions
       "DELETE FROM sessions WHERE expires_at <= $1",
       // kAccount
@@ -157,6 +160,12 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "JOIN players p ON p.id = f.friend WHERE f.player = $1 ORDER BY f.created_at, f.friend",
       // kFriendEntry: player
       "SELECT player_id, display_name, avatar_url, last_seen_at FROM players WHERE id = $1",
+      // kClaimJobRun: job, period, node, claimed_at. Nothing comes back when the period's run
+      // was claimed before (by any process).
+      "INSERT INTO job_runs (job, period, node, claimed_at) VALUES ($1, $2, $3, $4) "
+      "ON CONFLICT DO NOTHING RETURNING period",
+      // kForgetJobRuns: job, period; the runs before it
+      "DELETE FROM job_runs WHERE job = $1 AND period < $2",
   };
   return texts;
 }

@@ -16,6 +16,7 @@ enum class Query : std::size_t {
   kInsertBalance,
   kInsertSession,
   kFindSession,
+  kDeleteSession,
   kDeleteExpiredSessions,
   kAccount,
   kFindPlayer,
@@ -64,6 +65,8 @@ enum class Query : std::size_t {
   kCountFriends,
   kFriends,
   kFriendEntry,
+  kClaimJobRun,
+  kForgetJobRuns,
   kCount  // not a statement: the number of them
 };
 

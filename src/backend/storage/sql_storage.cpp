@@ -54,25 +54,44 @@ bool SqlStorage::Healthy() {
   }
 }
 
+std::int64_t SqlStorage::ClockMilliseconds() {
+  auto connection = pool_->Acquire();
+  return connection->ClockMilliseconds();
+}
+
 std::optional<LoginResult> SqlStorage::Login(const LoginRequest& request) {
   auto connection = pool_->Acquire();
   return InTransaction(*connection, [&]() -> std::optional<LoginResult> {
     LoginResult result;
     bool found = false;
-    Run(*connection, Query::kFindPlayerByCustomId, {request.custom_id}, [&](const Row& row) {
-      found = true;
-      result.player = row.Int(0);
-      result.account.player_id = row.Text(1);
-      result.account.display_name = row.Text(2);
-      result.account.avatar_url = row.Text(3);
-      result.account.created_at = row.Int(4);
-    });
+    const auto find = [&] {
+      Run(*connection, Query::kFindPlayerByCustomId, {request.custom_id}, [&](const Row& row) {
+        found = true;
+        result.player = row.Int(0);
+        result.account.player_id = row.Text(1);
+        result.account.display_name = row.Text(2);
+        result.account.avatar_url = row.Text(3);
+        result.account.created_at = row.Int(4);
+      });
+    };
+    find();
     result.account.custom_id = request.custom_id;
+    bool inserted = false;
     if (!found) {
       if (!request.create_account) return std::nullopt;
       Run(*connection, Query::kInsertPlayer,
-          {request.custom_id, request.new_player_id, request.now},
-          [&](const Row& row) { result.player = row.Int(0); });
+          {request.custom_id, request.new_player_id, request.now}, [&](const Row& row) {
+            result.player = row.Int(0);
+            inserted = true;
+          });
+      // A first login of the same device on another node made the account meanwhile (the
+      // insert waited for it to commit): this login finds it like any returning one.
+      if (!inserted) find();
+      if (!inserted && !found) {
+        throw StorageError("the account of a racing first login is not to be found");
+      }
+    }
+    if (inserted) {
       result.new_account = true;
       result.account.player_id = request.new_player_id;
       result.account.created_at = request.now;
@@ -105,9 +124,25 @@ std::optional<Session> SqlStorage::FindSession(std::string_view ticket_hash) {
   return session;
 }
 
+void SqlStorage::DeleteSession(std::string_view ticket_hash) {
+  auto connection = pool_->Acquire();
+  Run(*connection, Query::kDeleteSession, {ticket_hash});
+}
+
 std::int64_t SqlStorage::DeleteExpiredSessions(std::int64_t now) {
   auto connection = pool_->Acquire();
   return Run(*connection, Query::kDeleteExpiredSessions, {now});
+}
+
+bool SqlStorage::ClaimJobRun(const JobClaim& claim) {
+  auto connection = pool_->Acquire();
+  return InTransaction(*connection, [&] {
+    const std::string_view job = claim.job;
+    const auto claimed = Run(*connection, Query::kClaimJobRun,
+                             {job, claim.period, std::string_view(claim.node), claim.now});
+    if (claimed > 0) Run(*connection, Query::kForgetJobRuns, {job, claim.forget_before});
+    return claimed > 0;
+  });
 }
 
 std::optional<api::AccountInfo> SqlStorage::Account(PlayerKey player) {

@@ -16,10 +16,13 @@ class SqlStorage final : public Storage {
 
   std::string_view Engine() const override { return engine_; }
   bool Healthy() override;
+  std::int64_t ClockMilliseconds() override;
 
   std::optional<LoginResult> Login(const LoginRequest& request) override;
   std::optional<Session> FindSession(std::string_view ticket_hash) override;
+  void DeleteSession(std::string_view ticket_hash) override;
   std::int64_t DeleteExpiredSessions(std::int64_t now) override;
+  bool ClaimJobRun(const JobClaim& claim) override;
 
   std::optional<api::AccountInfo> Account(PlayerKey player) override;
   std::optional<PlayerKey> FindPlayer(std::string_view player_id) override;

@@ -118,7 +118,7 @@ class SqliteConnection final : public Connection {
   ~SqliteConnection() override {
     checkpointer_.reset();  // before the last connection closes and checkpoints the rest
     for (auto* statement : statements_) sqlite3_finalize(statement);
-    for (auto* statement : {begin_, commit_, rollback_}) sqlite3_finalize(statement);
+    for (auto* statement : {begin_, commit_, rollback_, clock_}) sqlite3_finalize(statement);
     sqlite3_close(db_);
   }
 
@@ -167,6 +167,15 @@ class SqliteConnection final : public Connection {
     if (!sqlite3_get_autocommit(db_)) Step(rollback_, "ROLLBACK");
   }
   void LockForMigration() override {}  // BEGIN IMMEDIATE holds the write lock already
+  std::int64_t ClockMilliseconds() override {
+    if (!clock_)
+      clock_ = Prepare("SELECT CAST((julianday('now') - 2440587.5) * 86400000 AS INTEGER)");
+    const int code = sqlite3_step(clock_);
+    const std::int64_t now = code == SQLITE_ROW ? sqlite3_column_int64(clock_, 0) : 0;
+    sqlite3_reset(clock_);
+    if (code != SQLITE_ROW) Fail(db_, code, "the database's clock");
+    return now;
+  }
 
  private:
   sqlite3_stmt* Prepare(const std::string& sql) {
@@ -217,6 +226,7 @@ class SqliteConnection final : public Connection {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
+  sqlite3_stmt* clock_ = nullptr;
 };
 
 }  // namespace

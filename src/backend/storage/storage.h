@@ -111,6 +111,15 @@ struct CurrencyResult {
   std::int64_t balance = 0;  // after the change; for a refusal, the balance that stays
 };
 
+// The run of a scheduled job in one period (its start time divided by its interval).
+struct JobClaim {
+  std::string job;
+  std::int64_t period = 0;
+  std::string node;  // who claims it, for the operator
+  std::int64_t now = 0;
+  std::int64_t forget_before = 0;  // older runs' rows are deleted with a successful claim
+};
+
 struct Event {
   PlayerKey player = 0;
   std::string name;
@@ -127,12 +136,19 @@ class Storage {
   virtual std::string_view Engine() const = 0;
   // Does the database answer a trivial query?
   virtual bool Healthy() = 0;
+  // The database's clock, Unix milliseconds: the one time every process over it can share.
+  virtual std::int64_t ClockMilliseconds() = 0;
 
   // Finds the account of custom_id (or makes it when create_account is set and there is none,
   // with its starting coins as the first ledger row), stores the session, and returns all that
   // the login answers with. Nothing when the account does not exist and may not be made.
   virtual std::optional<LoginResult> Login(const LoginRequest& request) = 0;
   virtual std::optional<Session> FindSession(std::string_view ticket_hash) = 0;
+  // Ends the session of this ticket hash at once, for every process over the database.
+  virtual void DeleteSession(std::string_view ticket_hash) = 0;
+  // Claims the job's run in the period for this process; false when it was claimed before, by
+  // this or any other process over the database, which then does not run it again.
+  virtual bool ClaimJobRun(const JobClaim& claim) = 0;
   // Sessions past their expiry are deleted; returns how many.
   virtual std::int64_t DeleteExpiredSessions(std::int64_t now) = 0;
 
