@@ -346,6 +346,8 @@ void RoomServiceManager::DeclareGameWinner(const rooms::RemoteCall& call) {
 // --- table chat: a preset by its index, shown at the sender's seat ---------------------------
 
 void RoomServiceManager::SendChatPreset(Turn seat, int index) {
+  // Before the start nobody has a seat that the others would hear it from.
+  if (!mMatchStarted) return;
   Send("ChatPreset", Target::kOthers, {I(ToInt(seat)), I(index)});
 }
 
