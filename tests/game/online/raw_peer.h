@@ -2,6 +2,7 @@
 // A bare room-service client that takes a seat at a random table the way the game's matchmaking
 // does, and then sends whatever a test hands it, unchecked: the hostile peer of the tests.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "game/online/room_service_manager.h"
