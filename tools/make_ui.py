@@ -180,6 +180,18 @@ def claim_marker(w=260, h=96):
     return svg_doc(w, h, body, defs)
 
 
+def chat_bubble(w=220, h=84, tail_right=False):
+    # a plain speech bubble, its tail at the bottom left (or mirrored, at the bottom right)
+    defs = lin_grad("b", [(0, "#ffffff"), (1, "#eef2f9")]) + shadow_filter("s", dy=3, blur=2.5, opacity=0.4)
+    r, bottom = 18, h - 22
+    mirror = f' transform="translate({w},0) scale(-1,1)"' if tail_right else ""
+    body = (f'<g filter="url(#s)"><path{mirror} d="M{4 + r},4 L{w - 4 - r},4 Q{w - 4},4 {w - 4},{4 + r} '
+            f'L{w - 4},{bottom - r} Q{w - 4},{bottom} {w - 4 - r},{bottom} L62,{bottom} L30,{h - 4} '
+            f'L38,{bottom} L{4 + r},{bottom} Q4,{bottom} 4,{bottom - r} L4,{4 + r} Q4,4 {4 + r},4 Z" '
+            f'fill="url(#b)" stroke="#34406b" stroke-width="3"/></g>')
+    return svg_doc(w, h, body, defs)
+
+
 def burst_path(cx, cy, r1, r2, n):
     pts = []
     for i in range(2 * n):
@@ -433,6 +445,8 @@ def main():
     render(pill(72, 44, "#14102a", 0.85, "#f4c542", 0.9), "UI/hand_count_badge.png")
     render(pill(960, 200, "#ffffff", 0.16, "#ffffff", 0.35), "UI/hand_strip_bg.png")
     render(claim_marker(), "UI/claim_marker.png")
+    render(chat_bubble(), "UI/chat_bubble.png")
+    render(chat_bubble(tail_right=True), "UI/chat_bubble_right.png")
     render(badge("orange", "skip", burst=False), "UI/pass_sign.png", 128, 128)
     render(badge("red", "hourglass", burst=False), "UI/timeout_sign.png", 128, 128)
     render(badge("green", "tick"), "UI/verdict_tick.png", 128, 128)

@@ -14,6 +14,7 @@
 #include "game/scenes/game_scene_hud.h"
 #include "game/scenes/intro_screen_ui_controller.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_chat.h"
 #include "game/table/table_panels.h"
 #include "game/table/table_setup.h"
 #include "game/ui/dialog_box.h"
@@ -22,6 +23,7 @@
 #include "game/ui/language_code.h"
 #include "game/ui/ui_advert_hooks.h"
 #include "game/ui/ui_button.h"
+#include "game/ui/ui_chat_panel.h"
 
 namespace bluff {
 namespace {
@@ -60,6 +62,7 @@ class Tour {
     failed_ = true;
   }
   bool failed() const { return failed_; }
+  engine::Engine& engine() const { return engine_; }
 
   // The online notices over the live table, each put up for its picture and taken down.
   void OnlineNotices() {
@@ -299,6 +302,29 @@ void ShootPrivateTableScreens(Tour& tour, TableSetup& setup) {
   shoot(panels.mNoHostScreen, "private_host_left.png");
 }
 
+// The player's preset in its bubble, and a computer seat's answer beside it: presets are pressed
+// (each time the window allows) until a computer answers.
+void ShootChatBubbles(Tour& tour) {
+  GameManager* game = tour.game();
+  TableChat* chat = game ? game->GetComponent<TableChat>() : nullptr;
+  auto answered = [&] {
+    for (int position = 1; position < 4; ++position)
+      if (chat->ShownAt(position) >= 0) return true;
+    return false;
+  };
+  for (int press = 0; chat && press < 8 && !answered(); ++press) {
+    if (!tour.hud()->IsAnyWindowOpen()) tour.hud()->ShowChatWindow();
+    tour.Wait(1.2);
+    auto* panel = tour.engine().FindObjectOfType<UIChatPanel>();
+    if (!panel || panel->items().size() < 2) break;
+    Tour::Tap(panel->items()[press % 2]->gameObject());
+    tour.WaitFor(answered, ChatRateLimit::kInterval + 0.5);
+  }
+  if (!chat || !answered()) return tour.Miss("a computer's answer in the chat");
+  tour.Wait(0.4);
+  tour.Shot("chat_bubble.png");
+}
+
 }  // namespace
 
 int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
@@ -393,8 +419,7 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   tour.hud()->ShowChatWindow();
   tour.Wait(1.6);
   tour.Shot("chat_window.png");
-  tour.hud()->CloseChatWindow();
-  tour.Wait(0.9);
+  ShootChatBubbles(tour);
   ShootAdverts(tour);
 
   // The leaderboard, friends and achievements windows over sample data.

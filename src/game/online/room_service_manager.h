@@ -98,6 +98,7 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   }
   void SendEndRound(Turn seat) override { EndRound(seat); }
   void SendDeclareWinner(Turn seat) override { DeclareWinner(seat); }
+  void SendChatPreset(Turn seat, int index) override;
   void OnResultShown() override;
   void LeaveAfterTimeouts() override;
 
@@ -172,6 +173,7 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   void CheckConnections(const rooms::RemoteCall& call);
   void SendAcknowledgementReceived(const rooms::RemoteCall& call);
   void TableDigest(const rooms::RemoteCall& call);
+  void ChatPreset(const rooms::RemoteCall& call);
   // jobs
   void OnPlayRoomCall(const online::QueuedJob& job, online::JobQueue::Completion done);
   void WhenQueueIdle();

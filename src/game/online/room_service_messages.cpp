@@ -11,6 +11,7 @@
 #include "game/online/room_service_manager.h"
 #include "game/table/deck_text.h"
 #include "game/table/game_manager.h"
+#include "game/table/table_chat.h"
 #include "game/table/table_setup.h"
 
 namespace bluff {
@@ -90,6 +91,7 @@ void RoomServiceManager::RegisterHandlers() {
       {"CheckConnections", &RoomServiceManager::CheckConnections},
       {"SendAcknowledgement", &RoomServiceManager::SendAcknowledgementReceived},
       {"TableDigest", &RoomServiceManager::TableDigest},
+      {"ChatPreset", &RoomServiceManager::ChatPreset},
   };
   for (const auto& [name, handler] : kHandlers)
     mClient->RegisterCall(name, [this, handler](const rooms::RemoteCall& call) {
@@ -339,6 +341,25 @@ void RoomServiceManager::DeclareGameWinner(const rooms::RemoteCall& call) {
   if (!table.Over() || table.winner != seat)
     return Refuse(call, "this table has no such winner (yet)");
   mGame.DeclareGameWinner(ToTurn(seat));
+}
+
+// --- table chat: a preset by its index, shown at the sender's seat ---------------------------
+
+void RoomServiceManager::SendChatPreset(Turn seat, int index) {
+  // Before the start nobody has a seat that the others would hear it from.
+  if (!mMatchStarted) return;
+  Send("ChatPreset", Target::kOthers, {I(ToInt(seat)), I(index)});
+}
+
+void RoomServiceManager::ChatPreset(const rooms::RemoteCall& call) {
+  std::string reason;
+  if (!ArgsAre(call, {kInt, kInt}, reason)) return Refuse(call, reason);
+  if (SenderOf(call.sender, false).seat != Int(call, 0))
+    return Refuse(call, "the sender does not sit at that seat");
+  TableChat* chat = mGame.GetComponent<TableChat>();
+  if (!chat) return Refuse(call, "this table has no chat");
+  reason = chat->Receive(ToTurn(Int(call, 0)), Int(call, 1));
+  if (!reason.empty()) Refuse(call, reason);
 }
 
 // --- the digests -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "game/scenes/game_scene_chat.h"
 #include "game/scenes/game_scene_online.h"
 #include "game/scenes/game_scene_setup.h"
 #include "game/table/highlights.h"
@@ -267,6 +268,7 @@ GameManager* BuildGameTable(GameObject* parent) {
       Picture("PassSign", screen, {0, 0, 0}, {90, 90}, "UI/pass_sign")->gameObject();
   scene.mTimeoutObject =
       Picture("TimeoutSign", screen, {0, 0, 0}, {90, 90}, "UI/timeout_sign")->gameObject();
+  BuildTableChat(*game, screen);
 
   GameObject* actions = Node("ActionButtons", screen, {530, -186, 0}, {150, 190});
   scene.mLocalActionButtons = actions;

@@ -8,6 +8,7 @@
 #include "game/common/game.h"
 #include "game/economy/advert_service.h"
 #include "game/scenes/game_scene_back.h"
+#include "game/scenes/game_scene_chat.h"
 #include "game/scenes/game_scene_hud_pages.h"
 #include "game/scenes/game_scene_hud_social.h"
 #include "game/table/table_panels.h"
@@ -250,6 +251,7 @@ void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
   if (setup) setup->SetEnterFromHandOver(!chooseTableInGameScene);
   host->openTableChoice = chooseTableInGameScene;
   game.SetHost(host);
+  WireChat(hud.canvas, game);
 
   KeyboardPlay& keys = *hud.keyboard;
   keys.pickTargets = [table] {

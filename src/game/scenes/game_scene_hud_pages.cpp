@@ -1,10 +1,6 @@
 #include "game/scenes/game_scene_hud_pages.h"
 
-#include <spdlog/spdlog.h>
-
-#include "game/config/config_error.h"
-#include "game/config/game_skin_data.h"
-#include "game/ui/dialog_box.h"
+#include "game/scenes/game_scene_chat.h"
 #include "game/ui/localization.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_builders.h"
@@ -230,28 +226,7 @@ void BuildHowToPlayWindow(GameObject* canvas, GameSceneUIController& controller,
 void BuildChatWindow(GameObject* canvas, GameSceneUIController& controller, HUDBindings& bindings) {
   BuiltWindow built = FramedWindow(canvas, "ChatWindow", UIWindows::ChatWindow,
                                    LKeys::ENTERCHATTEXT, controller, bindings);
-  std::vector<std::string> presets;
-  try {
-    presets = GameSkinData::currentGameData().chatPresets();
-  } catch (const ConfigError& e) {
-    spdlog::warn("no chat presets: {}", e.what());
-  }
-  const Vec2 area = built.content->transform().sizeDelta;
-  const size_t shown = std::min<size_t>(presets.size(), 8);
-  for (size_t i = 0; i < shown; ++i) {
-    const float x = (i % 2 == 0 ? -1.f : 1.f) * (area.x / 4);
-    const float y = area.y / 2 - 84 - 96.f * static_cast<float>(i / 2);
-    BuiltButton preset = MakeStyledButton(built.content, "Preset" + std::to_string(i + 1), {x, y},
-                                          {area.x / 2 - 24, 76}, "blue", "button");
-    preset.label->text = presets[i];
-    preset.label->fontSize = 22;
-    preset.label->bestFit = true;
-    bindings.Bind(preset.button, [&controller, text = presets[i]] {
-      controller.CloseChatWindow();
-      Game::onMessageRecievedEvent.Invoke(GetLocTxt(LKeys::YOU), text);
-      DialogBox::ShowToastMessage(GetLocTxt(LKeys::YOU) + ": " + text);
-    });
-  }
+  BuildChatPanel(built.content, controller);
 }
 
 }  // namespace bluff

@@ -27,6 +27,8 @@ class ITableNetwork {
   virtual void SendOpenIndex(int /*uid*/, int /*cardCount*/, bool /*callerWasRight*/) {}
   virtual void SendEndRound(Turn /*seat*/) {}
   virtual void SendDeclareWinner(Turn /*seat*/) {}
+  // A chat preset, by its index in the configuration's list, to the other seats.
+  virtual void SendChatPreset(Turn /*seat*/, int /*index*/) {}
 
   // The result screen opened: stop fetching snapshots and drop every queued move.
   virtual void OnResultShown() {}

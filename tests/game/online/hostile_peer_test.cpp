@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "online_fixture.h"
-#include "rooms/client/client.h"
+#include "raw_peer.h"
 
 namespace bluff::testing {
 namespace {
@@ -108,20 +108,10 @@ std::vector<Hostile> Messages() {
 TEST_F(OnlineTest, EveryHostileMessageIsRefusedAndTheHonestMatchCompletesWithEqualTables) {
   OnlineClient& master = Add(3, true, /*autoPlay=*/false);
   OnlineClient& honest = Add(3, true, /*autoPlay=*/false);
-  rooms::ClientSettings settings;
-  settings.port = server_.port();
-  settings.version_tag = RoomServiceManager::GameVersion;
-  settings.nick_name = "Turn3";
-  rooms::Client hostile(settings);
-  ASSERT_TRUE(hostile.Connect());
-  bool asked = false;
-  auto pumpHostile = [&] {
-    hostile.Service();
-    if (hostile.state() == rooms::Client::State::kInLobby && !asked) {
-      asked = true;
-      hostile.JoinRandomRoom({{{RoomServiceManager::kMaxPlayersKey, 3}}, 3});
-    }
-  };
+  RawPeer peer(server_.port(), 3, "Turn3");
+  rooms::Client& hostile = peer.client();
+  ASSERT_TRUE(peer.Connect());
+  auto pumpHostile = [&] { peer.Pump(); };
   ASSERT_TRUE(PumpUntil(
       All(),
       [&] {

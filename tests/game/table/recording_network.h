@@ -36,6 +36,9 @@ class RecordingNetwork : public ITableNetwork {
     sent.push_back("RemoteOpenIndex$" + std::to_string(uid) + "$" + std::to_string(count) + "$" +
                    (right ? "True" : "False"));
   }
+  void SendChatPreset(Turn seat, int index) override {
+    sent.push_back("ChatPreset$" + std::to_string(ToInt(seat)) + "$" + std::to_string(index));
+  }
   void Disconnect() override { ++disconnects; }
 };
 
