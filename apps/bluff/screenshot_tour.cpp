@@ -1,6 +1,7 @@
 #include "screenshot_tour.h"
 
 #include "screenshot_social.h"
+#include "screenshot_title_menus.h"
 
 #include <spdlog/spdlog.h>
 
@@ -216,6 +217,8 @@ bool ShootTitleScene(Tour& tour) {
   title.ChangeLanguage(LanguageCode::en);
   title.ShowScreen(UIScreens::MainMenuScreen);
   tour.Wait(1.2);
+  ShootTitleMenus(title, {[&](double s) { tour.Wait(s); },
+                          [&](const std::string& file) { tour.Shot(file); }});
   // The table choice of the offline table: four seats, then the stake.
   Tour::Tap(Tour::TitleObject("MainMenuScreen/Tables/OfflineTable/EditButton"));
   tour.Wait(0.8);
