@@ -124,7 +124,7 @@ void IntroScreenUIController::Rate() {
 
 // A desktop build has no app store: the game's page is the project's download page.
 void IntroScreenUIController::RateNow() {
-  if (!Game::isConnectedToInternet()) return;
+  if (!CheckIfConnectedToInternet(true)) return;
   PlayerPreference::didRate(true);
   OpenAddress(GameRedirectSystem::kDownloadPage);
 }
