@@ -182,7 +182,7 @@ bool ShootTitleScene(Tour& tour) {
     if (tour.WaitFor([&] { return Tour::Shown(engine::GameObject::Find("GuestLoginWindow")); },
                      8)) {
       tour.Wait(0.8);
-      if (title.guestAvatars.size() > 2) Tour::Tap(title.guestAvatars[2].bgSprite->gameObject());
+      if (title.guestAvatars.size() > 2) Tour::Tap(title.guestAvatars[2].button->gameObject());
       if (title.guestNameInputField) title.guestNameInputField->SetText("Tove");
       tour.Wait(0.4);
       tour.Shot("guest_login.png");

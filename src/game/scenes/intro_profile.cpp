@@ -124,7 +124,7 @@ void IntroScreenUIController::ShowUpdateProfileWindow() {
 void IntroScreenUIController::RebuildUpdateAvatars() {
   update_avatar_taps_.clear();
   for (const UIGuestAvatar& cell : updateGuestAvatars)
-    if (cell.bgSprite) engine::GameObject::Destroy(cell.bgSprite->gameObject());
+    if (cell.button) engine::GameObject::Destroy(cell.button->gameObject());
   updateGuestAvatars.clear();
   if (!updateGuestAvatarParent) return;
   const auto& sprites = GameSkinData::currentGameData().guestAvatars();

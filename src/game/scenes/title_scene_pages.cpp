@@ -78,8 +78,11 @@ UIGuestAvatar MakeGuestAvatarCell(GameObject* parent, int index, Vec2 centre) {
   GameObject* cell = MakeRect(parent, "Avatar_" + std::to_string(index), centre, {84, 84});
   UIGuestAvatar built;
   built.index = index;
-  built.bgSprite = cell->AddComponent<engine::Image>();
+  // The button's own picture is a clear one that takes the taps: a press tints its button's
+  // picture and then restores it, which would wipe out the selection's colour.
+  cell->AddComponent<engine::Image>()->color = engine::Color::Clear();
   built.button = cell->AddComponent<MarloUiFramework::UIButton>();
+  built.bgSprite = MakePicture(cell, "Background", {0, 0}, {84, 84}, "");
   const bool known = index >= 0 && static_cast<size_t>(index) < sprites.size();
   built.avatarSprite = MakePicture(cell, "Picture", {0, 0}, {72, 72},
                                    known ? sprites[static_cast<size_t>(index)] : std::string());

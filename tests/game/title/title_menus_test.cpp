@@ -3,68 +3,13 @@
 // log-out and a new login; the language switch; the news.
 #include "backend_process.h"
 #include "engine/services/player_prefs.h"
-#include "game/config/achievement.h"
 #include "game/economy/game_redirect_system.h"
-#include "game/ui/free_reward_hooks.h"
-#include "title_fixture.h"
+#include "title_menus_fixture.h"
 
 namespace bluff::testing {
 namespace {
 
 using backend::testing::RunAdmin;
-
-enum class Session { Online, Offline, NoSession };
-
-const char* SessionName(Session s) {
-  return s == Session::Online ? "Online" : s == Session::Offline ? "Offline" : "NoSession";
-}
-
-class TitleMenus : public TitleTest {
- protected:
-  TitleMenus() {
-    // The catalogue the app gives the session, so that the achievements window has its rows.
-    BackendManager::config.achievements = LoadAchievements(
-        ConfigResources(std::filesystem::path(BLUFF_TEST_ASSETS) / "config"));
-    FreeRewardHooks::openDailyReward = [this](UIController&) { ++dailyRewardOpened_; };
-  }
-  ~TitleMenus() override { FreeRewardHooks::openDailyReward = {}; }
-
-  // A returning player's start, up to the main menu: logged in, or with the backend down (the
-  // menu is reached without a session); offline is the logged-in menu with the network gone.
-  void ToTheMainMenu(Session session) {
-    if (session == Session::NoSession) BackendDown();
-    PlayerPreference::isLoggedIn(true);
-    PlayerPreference::loginType(LoginType::Guest);
-    PlayerPreference::defaultLangSelected(true);
-    PlayerPreference::playerName("Marit");
-    PlayerProfile::guestAvatarIndex(4);
-    Launch();
-    ASSERT_TRUE(Until([&] { return OnMainMenu(); }, 20s));
-    const BackendManager* backend = BackendManager::Current();
-    ASSERT_EQ(backend && backend->loggedInToCurrentSession(), session != Session::NoSession);
-    Wait(1);
-    Settle();
-    if (session == Session::Offline) SetOnline(false);
-  }
-  // No dialog, overlay or window left over from the last entry.
-  void Settle() {
-    if (DialogBox::showingDialog()) DialogBox::ForceCloseDialogWithCancelCallback();
-    if (DialogBox::showingLoadingScreen()) DialogBox::HideLoadingScreen();
-    title().HideAllWindows(true);
-    Wait(0.7);
-  }
-  bool ToastShows(LKeys key) {
-    Dialog* box = dialog();
-    return box && box->toastScreen->activeInHierarchy() && box->toastText->text == GetLocTxt(key);
-  }
-  void Back() {
-    events().QueueKeyDown(engine::Key::Escape);
-    events().QueueKeyUp(engine::Key::Escape);
-    Frame();
-  }
-
-  int dailyRewardOpened_ = 0;
-};
 
 // What an entry does when its checks pass.
 enum class Outcome { Window, ShareToast, DailyReward, OpensAddress };
