@@ -106,3 +106,123 @@ INSTANTIATE_TEST_SUITE_P(Sessions, TitleMenuEntries,
 
 }  // namespace
 }  // namespace bluff::testing
+
+namespace bluff::testing {
+namespace {
+
+class TitleMenuTexts : public TitleMenus {
+ protected:
+  // The visible texts of the title's canvas that still read as some key's English text while
+  // that key reads otherwise in the current language (also as the start of a composed text).
+  std::vector<std::string> TextsLeftInEnglish(const std::vector<std::string>& english) {
+    std::vector<std::string> left;
+    std::vector<engine::Text*> texts;
+    engine::GameObject::Find("TitleCanvas")->GetComponentsInChildren(texts);
+    for (const engine::Text* t : texts) {
+      if (!t->gameObject()->activeInHierarchy() || t->text.empty()) continue;
+      for (size_t k = 0; k < english.size(); ++k) {
+        const std::string& en = english[k];
+        if (en == GetLocTxt(static_cast<LKeys>(k))) continue;
+        if (t->text == en || t->text.starts_with(en + " ") || t->text.starts_with(en + ":"))
+          left.push_back(t->gameObject()->name() + ": " + t->text);
+      }
+    }
+    return left;
+  }
+  // How many visible texts are, or start with, a text of the current language.
+  int TextsInTheCurrentLanguage() {
+    int count = 0;
+    std::vector<engine::Text*> texts;
+    engine::GameObject::Find("TitleCanvas")->GetComponentsInChildren(texts);
+    for (const engine::Text* t : texts) {
+      if (!t->gameObject()->activeInHierarchy() || t->text.empty()) continue;
+      for (size_t k = 0; k < kLKeysCount; ++k)
+        if (t->text.starts_with(GetLocTxt(static_cast<LKeys>(k))) &&
+            LocalizationService().TextFor(std::string(LKeysName(static_cast<LKeys>(k))))
+                    .size() > 3) {
+          ++count;
+          break;
+        }
+    }
+    return count;
+  }
+};
+
+TEST_F(TitleMenuTexts, TheLanguageSwitchRelabelsEveryVisibleTextAtOnce) {
+  ToTheMainMenu(Session::Online);
+  std::vector<std::string> english;
+  for (size_t k = 0; k < kLKeysCount; ++k) english.push_back(GetLocTxt(static_cast<LKeys>(k)));
+  Tap("SettingsButton");
+  ASSERT_TRUE(events().Tap(Locate("SettingsScreen/Panel/LanguageButtons/Lang_Français")));
+  // Frame by frame until the press lands: the texts are checked in the frame of the switch.
+  for (int frame = 0; frame < 120 && CurrentLanguage() != LanguageCode::fr; ++frame) Frame();
+  ASSERT_EQ(CurrentLanguage(), LanguageCode::fr);
+  EXPECT_EQ(TextsLeftInEnglish(english), std::vector<std::string>{}) << "the settings";
+  EXPECT_GE(TextsInTheCurrentLanguage(), 8);
+
+  Back();
+  ASSERT_TRUE(Until([&] { return OnMainMenu(); }));
+  Wait(1);
+  EXPECT_EQ(TextsLeftInEnglish(english), std::vector<std::string>{}) << "the main menu";
+  EXPECT_EQ(title().mainMenuLevelLabel->text, GetLocTxt(LKeys::LEVEL) + " 0");
+  // The windows built in English follow the language too, also those opened later.
+  for (const char* button : {"ProfileButton", "StoreButton", "MainMenuScreen/RulesButton",
+                             "MainMenuScreen/HowToPlayButton", "FriendsButton",
+                             "LeaderboardButton", "AchievementsButton"}) {
+    Tap(button);
+    Until([] { return !DialogBox::showingLoadingScreen(); }, 5s);
+    Wait(0.2);
+    EXPECT_TRUE(title().IsAnyWindowOpen()) << button;
+    EXPECT_EQ(TextsLeftInEnglish(english), std::vector<std::string>{}) << button;
+    Settle();
+  }
+}
+
+TEST_F(TitleMenuTexts, TheNewsWindowShowsTheNewestItem) {
+  ASSERT_EQ(RunAdmin(live_.database(),
+                     {"add-news", "--title", "Old", "--body", "Older", "--published-at", "100"})
+                .exit_code,
+            0);
+  ASSERT_EQ(RunAdmin(live_.database(), {"add-news", "--title", "Private tables are here",
+                                        "--body", "Share the code with your friends."})
+                .exit_code,
+            0);
+  ToTheMainMenu(Session::Online);
+  Tap("NewsButton", 0);
+  EXPECT_TRUE(DialogBox::showingLoadingScreen());
+  ASSERT_TRUE(Until([] { return !DialogBox::showingLoadingScreen(); }));
+  EXPECT_TRUE(Shown("TitleNewsWindow"));
+  EXPECT_EQ(title().titleNewsTitleText->text, "Private tables are here");
+  EXPECT_EQ(title().titleNewsBodyText->text, "Share the code with your friends.");
+}
+
+TEST_F(TitleMenuTexts, WithoutNewsTheAlertClosesTheWindow) {
+  ToTheMainMenu(Session::Online);
+  Tap("NewsButton");
+  ASSERT_TRUE(Until([&] { return DialogBox::showingDialog(); }));
+  EXPECT_EQ(DialogBody(), GetLocTxt(LKeys::NONEWS));
+  EXPECT_TRUE(Shown("TitleNewsWindow"));
+  ASSERT_TRUE(events().Tap(dialog()->okButton->gameObject()));
+  Frame();
+  Wait(1.5);
+  EXPECT_FALSE(Shown("TitleNewsWindow"));
+}
+
+// The back key while the news loads cancels the overlay and, in the same press, closes the
+// window; the answer that comes later shows nothing.
+TEST_F(TitleMenuTexts, BackWhileTheNewsLoadsClosesTheWindowAndTheLateAnswerIsDropped) {
+  ToTheMainMenu(Session::Online);
+  live_.proxy().SetMode(backendtest::HttpProxy::Mode::kSilent, 1, 600ms);
+  Tap("NewsButton", 0.2);
+  ASSERT_TRUE(DialogBox::showingLoadingScreen());
+  Back();
+  EXPECT_FALSE(DialogBox::showingLoadingScreen());
+  Wait(1.5);
+  EXPECT_FALSE(Shown("TitleNewsWindow"));
+  PumpFor(1500ms);
+  EXPECT_FALSE(DialogBox::showingDialog()) << DialogBody();
+  EXPECT_FALSE(Shown("TitleNewsWindow"));
+}
+
+}  // namespace
+}  // namespace bluff::testing
