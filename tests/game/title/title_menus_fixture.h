@@ -27,6 +27,12 @@ class TitleMenus : public TitleTest {
   // A returning player's start, up to the main menu: logged in, or with the backend down (the
   // menu is reached without a session); offline is the logged-in menu with the network gone.
   void ToTheMainMenu(Session session) {
+    ReturningPlayerReachesTheMainMenu(session);
+    Wait(1);
+    Settle();
+    if (session == Session::Offline) SetOnline(false);
+  }
+  void ReturningPlayerReachesTheMainMenu(Session session) {
     if (session == Session::NoSession) BackendDown();
     PlayerPreference::isLoggedIn(true);
     PlayerPreference::loginType(LoginType::Guest);
@@ -37,9 +43,6 @@ class TitleMenus : public TitleTest {
     ASSERT_TRUE(Until([&] { return OnMainMenu(); }, 20s));
     const BackendManager* backend = BackendManager::Current();
     ASSERT_EQ(backend && backend->loggedInToCurrentSession(), session != Session::NoSession);
-    Wait(1);
-    Settle();
-    if (session == Session::Offline) SetOnline(false);
   }
   // No dialog, overlay or window left over from the last entry.
   void Settle() {

@@ -226,3 +226,31 @@ TEST_F(TitleMenuTexts, BackWhileTheNewsLoadsClosesTheWindowAndTheLateAnswerIsDro
 
 }  // namespace
 }  // namespace bluff::testing
+
+namespace bluff::testing {
+namespace {
+
+// The cross-promotion notice comes up on the seventh launch, after the login; its download
+// answer opens the promoted game's page and is logged.
+TEST_F(TitleMenus, TheSeventhLaunchShowsTheCrossPromotionAfterTheLogin) {
+  ASSERT_EQ(RunAdmin(live_.database(),
+                     {"set-title-data", "crosspromotiondata",
+                      R"({"showad": true, "androidappurl": "https://bluff.example.org/next"})"})
+                .exit_code,
+            0);
+  PlayerPreference::launchCount(6);  // this start is the seventh
+  ReturningPlayerReachesTheMainMenu(Session::Online);
+  ASSERT_EQ(PlayerPreference::launchCount(), 7);
+  ASSERT_TRUE(Until([&] { return DialogBox::showingDialog(); }));
+  EXPECT_EQ(dialog()->title->text, ToUpperText(GetLocTxt(LKeys::CHECKOUTNEWGAME)));
+  const int logged = Seen("POST", "events");
+  ASSERT_TRUE(events().Tap(dialog()->yesButton->gameObject()));
+  Frame();
+  Wait(1.2);
+  ASSERT_FALSE(platform_.openedUrls().empty());
+  EXPECT_EQ(platform_.openedUrls().back(), "https://bluff.example.org/next");
+  EXPECT_TRUE(Until([&] { return Seen("POST", "events") > logged; }));
+}
+
+}  // namespace
+}  // namespace bluff::testing
