@@ -217,8 +217,8 @@ bool ShootTitleScene(Tour& tour) {
   title.ChangeLanguage(LanguageCode::en);
   title.ShowScreen(UIScreens::MainMenuScreen);
   tour.Wait(1.2);
-  ShootTitleMenus(title, {[&](double s) { tour.Wait(s); },
-                          [&](const std::string& file) { tour.Shot(file); }});
+  ShootTitleMenus(
+      title, {[&](double s) { tour.Wait(s); }, [&](const std::string& file) { tour.Shot(file); }});
   // The table choice of the offline table: four seats, then the stake.
   Tour::Tap(Tour::TitleObject("MainMenuScreen/Tables/OfflineTable/EditButton"));
   tour.Wait(0.8);

@@ -182,12 +182,11 @@ void BuildGameRulesWindow(GameObject* canvas, UIController& controller, HUDBindi
   const float row = (area.y - 16) / 5;
   for (int i = 0; i < 5; ++i) {
     // Long texts in the plain paragraph size: a label style would set its larger title sizes.
-    FollowLanguage(
-        PlainLabel(built.content, "Rule" + std::to_string(i + 1),
-                   {0, area.y / 2 - 16 - row * (static_cast<float>(i) + 0.5f)},
-                   {area.x - 24, row - 4}, "", kParagraphFontSize, kInk,
-                   engine::TextAnchor::MiddleLeft),
-        rules[i]);
+    FollowLanguage(PlainLabel(built.content, "Rule" + std::to_string(i + 1),
+                              {0, area.y / 2 - 16 - row * (static_cast<float>(i) + 0.5f)},
+                              {area.x - 24, row - 4}, "", kParagraphFontSize, kInk,
+                              engine::TextAnchor::MiddleLeft),
+                   rules[i]);
   }
 }
 

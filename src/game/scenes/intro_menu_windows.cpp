@@ -144,8 +144,7 @@ void IntroScreenUIController::ShareTheGame() {
     backend->LogEvent(GameEvents::ShareGame, EventBody{"ShareGame", "true"});
   const std::string title = "I want to play " + GameTitle() + " with you";
   Share("Hi there,\nI want to play " + GameTitle() +
-            " with you! \n\n Please download and install the game\n" + ShareLinks() +
-            "\n\nThanks!",
+            " with you! \n\n Please download and install the game\n" + ShareLinks() + "\n\nThanks!",
         title, title);
 }
 

@@ -3,12 +3,12 @@
 #include "engine/core/engine.h"
 #include "engine/services/platform_services.h"
 #include "engine/services/player_prefs.h"
+#include "game/account/achievements_handler.h"
 #include "game/account/backend_manager.h"
 #include "game/account/player_preference.h"
 #include "game/account/player_profile.h"
 #include "game/common/game.h"
 #include "game/config/game_skin_data.h"
-#include "game/account/achievements_handler.h"
 #include "game/economy/game_redirect_system.h"
 #include "game/scenes/intro_screen_ui_controller.h"
 #include "game/scenes/title_feedback.h"
@@ -20,8 +20,7 @@ namespace bluff {
 namespace {
 
 void OpenAddress(const std::string& url) {
-  if (engine::PlatformServices* platform = engine::CurrentPlatformOrNull())
-    platform->OpenUrl(url);
+  if (engine::PlatformServices* platform = engine::CurrentPlatformOrNull()) platform->OpenUrl(url);
 }
 
 }  // namespace
@@ -129,7 +128,8 @@ void IntroScreenUIController::RateNow() {
   OpenAddress(GameRedirectSystem::kDownloadPage);
 }
 
-// --- the store pages ------------------------------------------------------------------------------
+// --- the store pages
+// ------------------------------------------------------------------------------
 
 // The publisher's page: on the desktop the project's download page, which lists its games.
 void IntroScreenUIController::ShowMoreGamesWindow() {

@@ -136,18 +136,11 @@ void IntroScreenUIController::RebuildUpdateAvatars() {
         cell.button->onButtonPress.Subscribe([this, index] { SelectUpdateAvatar(index); }));
     updateGuestAvatars.push_back(cell);
   }
-  PaintUpdateAvatars(PlayerProfile::guestAvatarIndex());
-}
-
-void IntroScreenUIController::PaintUpdateAvatars(int selected) {
-  for (const UIGuestAvatar& cell : updateGuestAvatars)
-    if (cell.bgSprite)
-      cell.bgSprite->color =
-          cell.index == selected ? guestAvatarSelectedColor : guestAvatarDeselectedColor;
+  PaintAvatarCells(updateGuestAvatars, PlayerProfile::guestAvatarIndex());
 }
 
 void IntroScreenUIController::SelectUpdateAvatar(int index) {
-  PaintUpdateAvatars(index);
+  PaintAvatarCells(updateGuestAvatars, index);
   selectedUpdatePlayerProfileIndex = index;
 }
 

@@ -102,7 +102,12 @@ void IntroScreenUIController::SetupGuestAvatars() {
 }
 
 void IntroScreenUIController::PaintGuestAvatars(int selected) {
-  for (const UIGuestAvatar& cell : guestAvatars)
+  PaintAvatarCells(guestAvatars, selected);
+}
+
+void IntroScreenUIController::PaintAvatarCells(const std::vector<UIGuestAvatar>& cells,
+                                               int selected) const {
+  for (const UIGuestAvatar& cell : cells)
     if (cell.bgSprite)
       cell.bgSprite->color =
           cell.index == selected ? guestAvatarSelectedColor : guestAvatarDeselectedColor;
@@ -278,7 +283,8 @@ void IntroScreenUIController::ContinueToMainMenu() {
   const bool online = PlayerProfile::OnlineGameMode();
   for (engine::GameObject* button : onlineOnlyButtons)
     if (button) button->SetActive(online);
-  if (freeRewardButton) freeRewardButton->SetActive(online && FreeRewardHooks::DailyRewardAvailable());
+  if (freeRewardButton)
+    freeRewardButton->SetActive(online && FreeRewardHooks::DailyRewardAvailable());
   SetNameLabel(PlayerProfile::playerName());
   coins_tween_.Kill();
   SetCoinsLabel(PlayerProfile::totalCoins());

@@ -198,6 +198,7 @@ class IntroScreenUIController : public UIController {
   void OnBackendSetupComplete(bool success);
   void SetupGuestAvatars();
   void PaintGuestAvatars(int selected);
+  void PaintAvatarCells(const std::vector<UIGuestAvatar>& cells, int selected) const;
   void StoreGuestName(const std::string& name);
   void PlayOffline();
   void SetNameLabel(const std::string& name);
@@ -209,7 +210,6 @@ class IntroScreenUIController : public UIController {
   void TweenLevelSlider(engine::Image* slider, engine::Tween& tween, float target);
   void FillProfileLevel();
   void RebuildUpdateAvatars();
-  void PaintUpdateAvatars(int selected);
   void UpdateProfile(const std::string& typed);
   void Share(const std::string& text, const std::string& title, const std::string& subject);
   void RefreshTickMarks();

@@ -53,8 +53,8 @@ void PlayerBar(TitlePages& pages, GameObject* page) {
   MakePicture(coins, "CoinIcon", {-88, 0}, {56, 56}, "UI/coin");
   c.mainMenuCoinsLabel = Number(coins, "Coins", {20, 0}, {150, 50}, kGold, 30);
   c.mainMenuCoinsLabel->fontStyle = engine::FontStyle::Bold;
-  CaptionButton(pages, page, "FreeCoinsButton", {120, 300}, {196, 70}, "yellow",
-                LKeys::FREECOINS, [&c] { c.ShowRewardAd(); });
+  CaptionButton(pages, page, "FreeCoinsButton", {120, 300}, {196, 70}, "yellow", LKeys::FREECOINS,
+                [&c] { c.ShowRewardAd(); });
   UIButton* settings =
       MakeIconButton(page, "SettingsButton", {590, 300}, "icon_button_settings", pages.bindings);
   pages.bindings.Bind(settings, [&c] { c.ShowSettingsScreen(); });
@@ -80,8 +80,8 @@ void IconRow(TitlePages& pages, GameObject* page) {
       {"RulesButton", -94, "icon_button_rules", &Controller::ShowGameRulesWindow, false},
       {"HowToPlayButton", -18, "icon_button_help", &Controller::ShowHowToPlayWindow, false}};
   for (const Icon& icon : icons) {
-    UIButton* button = MakeIconButton(page, icon.name, {icon.x, 300}, icon.sprite,
-                                      pages.bindings, kRoundIconSize);
+    UIButton* button =
+        MakeIconButton(page, icon.name, {icon.x, 300}, icon.sprite, pages.bindings, kRoundIconSize);
     pages.bindings.Bind(button, [&c, action = icon.action] { (c.*action)(); });
     if (icon.onlineOnly) c.onlineOnlyButtons.push_back(button->gameObject());
   }

@@ -46,9 +46,9 @@ engine::InputField* NameField(GameObject* parent, Vec2 centre, Vec2 size) {
 
 void BuildProfileWindow(TitlePages& pages) {
   Controller& c = pages.controller;
-  BuiltWindow built = MenuWindow(pages, "ProfileWindow", UIWindows::ProfileWindow,
-                                 LKeys::PLAYERSTATS, kProfileWindow,
-                                 [&c] { c.HideWindow(UIWindows::ProfileWindow); });
+  BuiltWindow built =
+      MenuWindow(pages, "ProfileWindow", UIWindows::ProfileWindow, LKeys::PLAYERSTATS,
+                 kProfileWindow, [&c] { c.HideWindow(UIWindows::ProfileWindow); });
   GameObject* content = built.content;
   const Vec2 area = content->transform().sizeDelta;
   const float top = area.y / 2;
@@ -58,8 +58,8 @@ void BuildProfileWindow(TitlePages& pages) {
   MakeStyledImage(frame, "panelDark");
   c.profileWindowPlayerProfileSprite =
       MakePicture(frame, "Picture", {0, 0}, {140, 140}, "Avatars/avatar_00");
-  c.profileLoader = MakePicture(frame, "Loader", {0, 0}, {80, 80}, "UI/loading_spinner")
-                        ->gameObject();
+  c.profileLoader =
+      MakePicture(frame, "Loader", {0, 0}, {80, 80}, "UI/loading_spinner")->gameObject();
   c.updateProfileButton =
       CaptionButton(pages, content, "UpdateProfileButton", {-area.x / 2 + 110, top - 222},
                     {200, 60}, "blue", LKeys::UPDATEPROFILE, [&c] { c.ShowUpdateProfileWindow(); })
@@ -68,16 +68,16 @@ void BuildProfileWindow(TitlePages& pages) {
   // Name (tapping it edits it too), level and XP, coins, games played.
   const float x = 90;
   const float width = area.x - 260;
-  engine::Text* name = InkLabel(content, "Name", {x, top - 34}, {width, 44}, 32,
-                                engine::TextAnchor::MiddleLeft);
+  engine::Text* name =
+      InkLabel(content, "Name", {x, top - 34}, {width, 44}, 32, engine::TextAnchor::MiddleLeft);
   name->fontStyle = engine::FontStyle::Bold;
   c.profileWindowPlayerNameLabel = name;
   auto* editName = name->gameObject()->AddComponent<MarloUiFramework::UIButton>();
   name->raycastTarget = true;
   pages.bindings.Bind(editName, [&c] { c.ShowUpdateProfileWindow(); });
   c.profileWindowEditNameButton = name->gameObject();
-  c.profileWindowPlayerLevelLabel = InkLabel(content, "Level", {x, top - 96}, {width, 64}, 22,
-                                             engine::TextAnchor::MiddleLeft);
+  c.profileWindowPlayerLevelLabel =
+      InkLabel(content, "Level", {x, top - 96}, {width, 64}, 22, engine::TextAnchor::MiddleLeft);
   MakePicture(content, "XPBar", {x, top - 142}, {width, 18}, "UI/bar_bg");
   engine::Image* fill = MakePicture(content, "XPFill", {x, top - 142}, {width, 18}, "UI/bar_fill");
   fill->fillMethod = engine::Image::FillMethod::Horizontal;
@@ -112,9 +112,9 @@ void BuildProfileWindow(TitlePages& pages) {
 // its cells each time the window opens) and the save button.
 void BuildUpdateProfileWindow(TitlePages& pages) {
   Controller& c = pages.controller;
-  BuiltWindow built = MenuWindow(pages, "UpdateProfileWindow", UIWindows::UpdateProfileWindow,
-                                 LKeys::UPDATEPROFILE, kUpdateProfileWindow,
-                                 [&c] { c.CloseUpdateProfileWindow(); });
+  BuiltWindow built =
+      MenuWindow(pages, "UpdateProfileWindow", UIWindows::UpdateProfileWindow, LKeys::UPDATEPROFILE,
+                 kUpdateProfileWindow, [&c] { c.CloseUpdateProfileWindow(); });
   GameObject* content = built.content;
   const Vec2 area = content->transform().sizeDelta;
   const float top = area.y / 2;
@@ -147,9 +147,8 @@ void BuildProfileWindows(TitlePages& pages) {
 
 void BuildTitleNewsWindow(TitlePages& pages) {
   Controller& c = pages.controller;
-  BuiltWindow built =
-      MenuWindow(pages, "TitleNewsWindow", UIWindows::TitleNewsWindow, LKeys::NEWS, kNewsWindow,
-                 [&c] { c.HideWindow(UIWindows::TitleNewsWindow); });
+  BuiltWindow built = MenuWindow(pages, "TitleNewsWindow", UIWindows::TitleNewsWindow, LKeys::NEWS,
+                                 kNewsWindow, [&c] { c.HideWindow(UIWindows::TitleNewsWindow); });
   const Vec2 area = built.content->transform().sizeDelta;
   c.titleNewsTitleText =
       InkLabel(built.content, "NewsTitle", {0, area.y / 2 - 34}, {area.x - 40, 52}, 30);

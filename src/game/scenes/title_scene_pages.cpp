@@ -204,7 +204,8 @@ void BuildSettingsScreen(TitlePages& pages) {
   for (size_t i = 0; i < std::size(links); ++i) {
     const auto open = links[i].open;
     CaptionButton(pages, panel, links[i].name, {-345.f + 230.f * static_cast<float>(i), -150},
-                  {216, 58}, "grey", links[i].caption, [&controller, open] { (controller.*open)(); });
+                  {216, 58}, "grey", links[i].caption,
+                  [&controller, open] { (controller.*open)(); });
   }
   CaptionButton(pages, panel, "LogOutButton", {0, -226}, {260, 60}, "red", LKeys::LOGOUT,
                 [&controller] { controller.LogOutFromBackend(); });

@@ -1,8 +1,8 @@
 #include "game/social/social_windows.h"
 
 #include "game/ui/localization.h"
-#include "game/ui/ui_localized_text.h"
 #include "game/ui/ui_builders.h"
+#include "game/ui/ui_localized_text.h"
 #include "game/ui/ui_page_builders.h"
 
 namespace bluff {

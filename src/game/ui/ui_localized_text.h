@@ -4,10 +4,10 @@
 // smaller in every other language. A UIText with overrideLocalization keeps its text and font
 // (code sets them) but still follows the size rule. Without a styled UIText only the text is set.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/ui/text.h"
 #include "game/ui/lkeys.h"
 #include "game/ui/ui_text.h"
-#include "engine/core/event.h"
 
 namespace bluff {
 

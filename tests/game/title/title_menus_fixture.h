@@ -18,8 +18,8 @@ class TitleMenus : public TitleTest {
  protected:
   TitleMenus() {
     // The catalogue the app gives the session, so that the achievements window has its rows.
-    BackendManager::config.achievements = LoadAchievements(
-        ConfigResources(std::filesystem::path(BLUFF_TEST_ASSETS) / "config"));
+    BackendManager::config.achievements =
+        LoadAchievements(ConfigResources(std::filesystem::path(BLUFF_TEST_ASSETS) / "config"));
     FreeRewardHooks::openDailyReward = [this](UIController&) { ++dailyRewardOpened_; };
   }
   ~TitleMenus() override { FreeRewardHooks::openDailyReward = {}; }

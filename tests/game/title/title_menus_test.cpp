@@ -68,9 +68,9 @@ class TitleMenuEntries : public TitleMenus, public ::testing::WithParamInterface
 };
 
 TEST_P(TitleMenuEntries, EveryEntryOpensItsWindowOrSaysWhyNot) {
-  ASSERT_EQ(RunAdmin(live_.database(), {"add-news", "--title", "Tables", "--body", "Private"})
-                .exit_code,
-            0);
+  ASSERT_EQ(
+      RunAdmin(live_.database(), {"add-news", "--title", "Tables", "--body", "Private"}).exit_code,
+      0);
   ToTheMainMenu(GetParam());
   const std::string privacy = GameSkinData::currentGameData().privacyPolicyURL();
   const std::string social = GameSkinData::currentGameData().facebookPageURL();
@@ -138,8 +138,8 @@ class TitleMenuTexts : public TitleMenus {
       if (!t->gameObject()->activeInHierarchy() || t->text.empty()) continue;
       for (size_t k = 0; k < kLKeysCount; ++k)
         if (t->text.starts_with(GetLocTxt(static_cast<LKeys>(k))) &&
-            LocalizationService().TextFor(std::string(LKeysName(static_cast<LKeys>(k))))
-                    .size() > 3) {
+            LocalizationService().TextFor(std::string(LKeysName(static_cast<LKeys>(k)))).size() >
+                3) {
           ++count;
           break;
         }
@@ -167,8 +167,8 @@ TEST_F(TitleMenuTexts, TheLanguageSwitchRelabelsEveryVisibleTextAtOnce) {
   EXPECT_EQ(title().mainMenuLevelLabel->text, GetLocTxt(LKeys::LEVEL) + " 0");
   // The windows built in English follow the language too, also those opened later.
   for (const char* button : {"ProfileButton", "StoreButton", "MainMenuScreen/RulesButton",
-                             "MainMenuScreen/HowToPlayButton", "FriendsButton",
-                             "LeaderboardButton", "AchievementsButton"}) {
+                             "MainMenuScreen/HowToPlayButton", "FriendsButton", "LeaderboardButton",
+                             "AchievementsButton"}) {
     Tap(button);
     Until([] { return !DialogBox::showingLoadingScreen(); }, 5s);
     Wait(0.2);
@@ -183,8 +183,8 @@ TEST_F(TitleMenuTexts, TheNewsWindowShowsTheNewestItem) {
                      {"add-news", "--title", "Old", "--body", "Older", "--published-at", "100"})
                 .exit_code,
             0);
-  ASSERT_EQ(RunAdmin(live_.database(), {"add-news", "--title", "Private tables are here",
-                                        "--body", "Share the code with your friends."})
+  ASSERT_EQ(RunAdmin(live_.database(), {"add-news", "--title", "Private tables are here", "--body",
+                                        "Share the code with your friends."})
                 .exit_code,
             0);
   ToTheMainMenu(Session::Online);

@@ -78,9 +78,9 @@ TEST_F(TitleProfile, ANameIsStoredCleanedAndOneWithABlockedWordIsRefused) {
     const char* typed;
     LKeys alert;
   };
-  for (const Refusal& r : {Refusal{"big  bastard!!", LKeys::BADWORDINNAME},
-                           Refusal{"Sh1t Happens", LKeys::BADWORDINNAME},
-                           Refusal{" a!", LKeys::PLAYERNAMEERROR}}) {
+  for (const Refusal& r :
+       {Refusal{"big  bastard!!", LKeys::BADWORDINNAME},
+        Refusal{"Sh1t Happens", LKeys::BADWORDINNAME}, Refusal{" a!", LKeys::PLAYERNAMEERROR}}) {
     Save(r.typed);
     EXPECT_EQ(DialogBody(), GetLocTxt(r.alert)) << r.typed;
     EXPECT_TRUE(Shown("UpdateProfileWindow")) << r.typed;
