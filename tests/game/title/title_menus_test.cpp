@@ -12,7 +12,7 @@ namespace {
 using backend::testing::RunAdmin;
 
 // What an entry does when its checks pass.
-enum class Outcome { Window, ShareToast, DailyReward, OpensAddress };
+enum class Outcome { Window, ShareToast, NoVideoToast, DailyReward, OpensAddress };
 
 struct Entry {
   const char* button;
@@ -43,6 +43,8 @@ class TitleMenuEntries : public TitleMenus, public ::testing::WithParamInterface
             return ToastShows(LKeys::SHARETEXTCOPIED) &&
                    platform_.GetClipboard().find("I want to play Bluff with you") !=
                        std::string::npos;
+          case Outcome::NoVideoToast:  // this scene has no advert manager
+            return ToastShows(LKeys::NOADSTOSHOW);
           case Outcome::DailyReward:
             return dailyRewardOpened_ == rewardsBefore + 1;
           case Outcome::OpensAddress:
@@ -84,6 +86,7 @@ TEST_P(TitleMenuEntries, EveryEntryOpensItsWindowOrSaysWhyNot) {
       {"AchievementsButton", Outcome::Window, "AchievementsWindow", true, true},
       {"NewsButton", Outcome::Window, "TitleNewsWindow", true, true},
       {"FreeRewardButton", Outcome::DailyReward, "", true, true},
+      {"FreeCoinsButton", Outcome::NoVideoToast, "", true, false},
       {"MainMenuScreen/RulesButton", Outcome::Window, "GameRulesWindow", false, false},
       {"MainMenuScreen/HowToPlayButton", Outcome::Window, "HowToPlayWindow", false, false},
       // Last: sharing completes an achievement, whose banner then covers the top bar a while.
