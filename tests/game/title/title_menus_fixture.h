@@ -3,6 +3,7 @@
 // gone after the login), or without a backend session (the backend down at the start); the
 // daily reward's hook counts its openings.
 #include "game/config/achievement.h"
+#include "game/social/backend_social_sources.h"
 #include "game/ui/free_reward_hooks.h"
 #include "title_fixture.h"
 
@@ -39,6 +40,8 @@ class TitleMenus : public TitleTest {
     PlayerPreference::defaultLangSelected(true);
     PlayerPreference::playerName("Marit");
     PlayerProfile::guestAvatarIndex(4);
+    // The session as the boot scene makes it, with the social windows' sources beside it.
+    CreateSession().gameObject()->AddComponent<BackendSocialSources>();
     Launch();
     ASSERT_TRUE(Until([&] { return OnMainMenu(); }, 20s));
     const BackendManager* backend = BackendManager::Current();

@@ -14,6 +14,8 @@ using backend::testing::RunAdmin;
 // What an entry does when its checks pass.
 enum class Outcome { Window, ShareToast, NoVideoToast, DailyReward, OpensAddress };
 
+constexpr const char* kShareLinks = "Get it at https://bluff.example.org/download";
+
 struct Entry {
   const char* button;
   Outcome outcome;
@@ -42,7 +44,9 @@ class TitleMenuEntries : public TitleMenus, public ::testing::WithParamInterface
           case Outcome::ShareToast:
             return ToastShows(LKeys::SHARETEXTCOPIED) &&
                    platform_.GetClipboard().find("I want to play Bluff with you") !=
-                       std::string::npos;
+                       std::string::npos &&
+                   (session == Session::NoSession ||
+                    platform_.GetClipboard().find(kShareLinks) != std::string::npos);
           case Outcome::NoVideoToast:  // this scene has no advert manager
             return ToastShows(LKeys::NOADSTOSHOW);
           case Outcome::DailyReward:
@@ -61,7 +65,10 @@ class TitleMenuEntries : public TitleMenus, public ::testing::WithParamInterface
             << detail;
         EXPECT_FALSE(happened()) << detail;
       } else {
-        EXPECT_FALSE(DialogBox::showingDialog()) << detail << ": " << DialogBody();
+        // A window may tell what its content is (no friends yet, an empty board); never that
+        // the network or the session is missing.
+        EXPECT_NE(DialogBody(), GetLocTxt(LKeys::CHECKCONNECTION)) << detail;
+        EXPECT_NE(DialogBody(), GetLocTxt(LKeys::NOTLOGGEDINMESSAGE)) << detail;
         EXPECT_TRUE(happened()) << detail;
       }
       Settle();
@@ -73,6 +80,8 @@ TEST_P(TitleMenuEntries, EveryEntryOpensItsWindowOrSaysWhyNot) {
   ASSERT_EQ(
       RunAdmin(live_.database(), {"add-news", "--title", "Tables", "--body", "Private"}).exit_code,
       0);
+  const std::string shareDocument = std::string(R"({"message": ")") + kShareLinks + "\"}";
+  ASSERT_EQ(RunAdmin(live_.database(), {"set-title-data", "shareurl", shareDocument}).exit_code, 0);
   ToTheMainMenu(GetParam());
   const std::string privacy = GameSkinData::currentGameData().privacyPolicyURL();
   const std::string social = GameSkinData::currentGameData().facebookPageURL();
@@ -253,6 +262,39 @@ TEST_F(TitleMenus, TheSeventhLaunchShowsTheCrossPromotionAfterTheLogin) {
   ASSERT_FALSE(platform_.openedUrls().empty());
   EXPECT_EQ(platform_.openedUrls().back(), "https://bluff.example.org/next");
   EXPECT_TRUE(Until([&] { return Seen("POST", "events") > logged; }));
+}
+
+}  // namespace
+}  // namespace bluff::testing
+
+namespace bluff::testing {
+namespace {
+
+// The store offers its packs for show only: every buy button is off and the note says why.
+TEST_F(TitleMenus, TheStoreShowsItsPacksUnavailable) {
+  ToTheMainMenu(Session::Online);
+  const int coins = PlayerProfile::totalCoins();
+  Tap("StoreButton");
+  ASSERT_TRUE(Shown("StoreWindow"));
+  engine::GameObject* packs = Locate("StoreWindow/Frame/Content/Packs");
+  ASSERT_NE(packs, nullptr);
+  ASSERT_EQ(packs->childCount(), 4u);
+  for (size_t i = 0; i < packs->childCount(); ++i) {
+    engine::GameObject* buy = packs->GetChild(i)->FindChild("BuyButton");
+    ASSERT_NE(buy, nullptr);
+    auto* button = buy->GetComponent<MarloUiFramework::UIButton>();
+    EXPECT_FALSE(button->IsInteractable()) << packs->GetChild(i)->name();
+    int pressed = 0;
+    auto counted = button->onButtonPress.Subscribe([&] { ++pressed; });
+    events().Tap(buy);
+    Frame();
+    Wait(0.6);
+    EXPECT_EQ(pressed, 0) << packs->GetChild(i)->name();
+  }
+  EXPECT_EQ(Locate("StoreWindow/Frame/Content/UnavailableNote")->GetComponent<engine::Text>()->text,
+            GetLocTxt(LKeys::PURCHASESUNAVAILABLE));
+  EXPECT_FALSE(DialogBox::showingDialog());
+  EXPECT_EQ(PlayerProfile::totalCoins(), coins);
 }
 
 }  // namespace
