@@ -1,6 +1,7 @@
 #include "screenshot_title_menus.h"
 
 #include "engine/services/platform_services.h"
+#include "game/account/player_preference.h"
 #include "game/account/player_profile.h"
 #include "game/ui/dialog_box.h"
 
@@ -14,7 +15,9 @@ class PretendSession {
       : platform_(engine::CurrentPlatformOrNull()),
         wasOffline_(platform_ && platform_->forceOffline()),
         loggedIn_(UIController::loggedInToCurrentSession),
-        backendID_(PlayerProfile::backendID()) {
+        backendID_(PlayerProfile::backendID()),
+        loginType_(PlayerPreference::loginType()) {
+    PlayerPreference::loginType(LoginType::Guest);
     if (platform_) platform_->SetForceOffline(false);
     UIController::loggedInToCurrentSession = [] { return true; };
     if (backendID_.empty()) PlayerProfile::backendID("3F9A61C2D4E8B7A0");
@@ -23,6 +26,7 @@ class PretendSession {
     if (platform_) platform_->SetForceOffline(wasOffline_);
     UIController::loggedInToCurrentSession = loggedIn_;
     PlayerProfile::backendID(backendID_);
+    PlayerPreference::loginType(loginType_);
   }
   PretendSession(const PretendSession&) = delete;
   PretendSession& operator=(const PretendSession&) = delete;
@@ -32,6 +36,7 @@ class PretendSession {
   bool wasOffline_;
   std::function<bool()> loggedIn_;
   std::string backendID_;
+  LoginType loginType_;
 };
 
 }  // namespace

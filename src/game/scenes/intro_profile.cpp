@@ -38,14 +38,7 @@ void IntroScreenUIController::ShowPlayerProfileWindow() {
   SetShown(profileWindowEditNameButton, true);
   SetLabel(profileWindowPlayerNameLabel, PlayerProfile::playerName());
   SetLabel(profileWindowPlayerCoinsLabel, std::to_string(PlayerProfile::totalCoins()));
-  SetShown(profileLoader, true);
-  engine::WeakRef<engine::Image> picture(profileWindowPlayerProfileSprite);
-  engine::WeakRef<engine::GameObject> loader(profileLoader);
-  PlayerProfile::GetLocalPlayerProfileImage([picture, loader](const std::string& sprite) {
-    if (sprite.empty()) return;
-    if (engine::Image* image = picture.get()) image->sprite = sprite;
-    if (engine::GameObject* spinner = loader.get()) spinner->SetActive(false);
-  });
+  ShowProfilePicture(profileWindowPlayerProfileSprite, profileLoader);
   if (accountIDCopiedHintText) {
     copied_hint_tween_.Kill();
     accountIDCopiedHintText->gameObject()->SetActive(false);
@@ -166,10 +159,7 @@ void IntroScreenUIController::UpdateProfile(const std::string& typed) {
     backend->UpdateUserAvatarURL(std::to_string(PlayerProfile::guestAvatarIndex()));
     backend->UpdateUserTitleDisplayName(PlayerProfile::playerName());
   }
-  engine::WeakRef<engine::Image> picture(mainMenuProfileImage);
-  PlayerProfile::GetLocalPlayerProfileImage([picture](const std::string& sprite) {
-    if (engine::Image* image = picture.get(); image && !sprite.empty()) image->sprite = sprite;
-  });
+  ShowProfilePicture(mainMenuProfileImage, nullptr);
   HideWindow(UIWindows::UpdateProfileWindow, [this] { ShowPlayerProfileWindow(); });
 }
 

@@ -264,15 +264,7 @@ void IntroScreenUIController::ContinueToMainMenu() {
   }
   // Only an overlay that is up: hiding it also clears a message dialog's flag.
   if (DialogBox::showingLoadingScreen()) DialogBox::HideLoadingScreen();
-  // The chosen guest avatar at once; the profile's picture replaces it when one comes.
-  const auto& avatars = GameSkinData::currentGameData().guestAvatars();
-  const int avatar = PlayerProfile::guestAvatarIndex();
-  if (mainMenuProfileImage && avatar >= 0 && avatar < static_cast<int>(avatars.size()))
-    mainMenuProfileImage->sprite = avatars[static_cast<size_t>(avatar)];
-  engine::WeakRef<engine::Image> picture(mainMenuProfileImage);
-  PlayerProfile::GetLocalPlayerProfileImage([picture](const std::string& sprite) {
-    if (engine::Image* image = picture.get(); image && !sprite.empty()) image->sprite = sprite;
-  });
+  ShowProfilePicture(mainMenuProfileImage, nullptr);
   ShowScreen(UIScreens::MainMenuScreen, [this] {
     Invoke("Rate", kRateDelay, [this] { Rate(); });
     const BackendManager* backend = BackendManager::Current();
@@ -290,6 +282,24 @@ void IntroScreenUIController::ContinueToMainMenu() {
   SetCoinsLabel(PlayerProfile::totalCoins());
   if (AdsManager* ads = AdsManager::instance()) ads->Init(true);
   OnPlayerXPModified();
+}
+
+// The chosen guest avatar at once; the profile's picture replaces it (and the loader goes) when
+// one comes.
+void IntroScreenUIController::ShowProfilePicture(engine::Image* picture,
+                                                 engine::GameObject* loader) {
+  const auto& avatars = GameSkinData::currentGameData().guestAvatars();
+  const int avatar = PlayerProfile::guestAvatarIndex();
+  if (picture && avatar >= 0 && avatar < static_cast<int>(avatars.size()))
+    picture->sprite = avatars[static_cast<size_t>(avatar)];
+  if (loader) loader->SetActive(true);
+  engine::WeakRef<engine::Image> weakPicture(picture);
+  engine::WeakRef<engine::GameObject> weakLoader(loader);
+  PlayerProfile::GetLocalPlayerProfileImage([weakPicture, weakLoader](const std::string& sprite) {
+    if (sprite.empty()) return;
+    if (engine::Image* image = weakPicture.get()) image->sprite = sprite;
+    if (engine::GameObject* spinner = weakLoader.get()) spinner->SetActive(false);
+  });
 }
 
 void IntroScreenUIController::SetNameLabel(const std::string& name) {

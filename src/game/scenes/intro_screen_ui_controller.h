@@ -201,6 +201,7 @@ class IntroScreenUIController : public UIController {
   void PaintAvatarCells(const std::vector<UIGuestAvatar>& cells, int selected) const;
   void StoreGuestName(const std::string& name);
   void PlayOffline();
+  void ShowProfilePicture(engine::Image* picture, engine::GameObject* loader);
   void SetNameLabel(const std::string& name);
   void SetCoinsLabel(int coins);
   void OnPlayerCoinsUpdated(int previous, int current);
