@@ -299,3 +299,22 @@ TEST_F(TitleMenus, TheStoreShowsItsPacksUnavailable) {
 
 }  // namespace
 }  // namespace bluff::testing
+
+namespace bluff::testing {
+namespace {
+
+// Until the reward wheels install their hook the daily reward has no button, and its operation
+// asks for nothing.
+TEST_F(TitleMenus, WithoutAWheelTheDailyRewardIsHiddenAndDoesNothing) {
+  FreeRewardHooks::openDailyReward = {};
+  ToTheMainMenu(Session::Online);
+  EXPECT_FALSE(Shown("FreeRewardButton"));
+  EXPECT_TRUE(Shown("NewsButton"));
+  title().ShowFreeRewardWindow();
+  Wait(1);
+  EXPECT_FALSE(DialogBox::showingDialog()) << DialogBody();
+  EXPECT_FALSE(title().IsAnyWindowOpen());
+}
+
+}  // namespace
+}  // namespace bluff::testing
