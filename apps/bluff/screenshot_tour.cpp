@@ -1,6 +1,7 @@
 #include "screenshot_tour.h"
 
 #include "screenshot_social.h"
+#include "screenshot_title_menus.h"
 
 #include <spdlog/spdlog.h>
 
@@ -184,7 +185,7 @@ bool ShootTitleScene(Tour& tour) {
     if (tour.WaitFor([&] { return Tour::Shown(engine::GameObject::Find("GuestLoginWindow")); },
                      8)) {
       tour.Wait(0.8);
-      if (title.guestAvatars.size() > 2) Tour::Tap(title.guestAvatars[2].bgSprite->gameObject());
+      if (title.guestAvatars.size() > 2) Tour::Tap(title.guestAvatars[2].button->gameObject());
       if (title.guestNameInputField) title.guestNameInputField->SetText("Tove");
       tour.Wait(0.4);
       tour.Shot("guest_login.png");
@@ -219,6 +220,8 @@ bool ShootTitleScene(Tour& tour) {
   title.ChangeLanguage(LanguageCode::en);
   title.ShowScreen(UIScreens::MainMenuScreen);
   tour.Wait(1.2);
+  ShootTitleMenus(
+      title, {[&](double s) { tour.Wait(s); }, [&](const std::string& file) { tour.Shot(file); }});
   // The table choice of the offline table: four seats, then the stake.
   Tour::Tap(Tour::TitleObject("MainMenuScreen/Tables/OfflineTable/EditButton"));
   tour.Wait(0.8);

@@ -4,6 +4,7 @@
 
 #include "engine/services/platform_services.h"
 #include "engine/ui/input.h"
+#include "game/account/backend_manager.h"
 #include "game/account/player_preference.h"
 #include "game/common/extension_utils.h"
 #include "game/economy/title_data_feed.h"
@@ -109,6 +110,8 @@ bool GameRedirectSystem::CheckForPebbleAds(int launchCount, bool online) {
 
 void GameRedirectSystem::OnVisitPebbleAdsButtonTap() {
   spdlog::info("VisitPebbleAdLink {}", downloadURL_);
+  if (BackendManager* backend = BackendManager::Current())
+    backend->LogEvent(GameEvents::VisitPebbleAdLink, EventBody{"VisitPebbleAdLink", downloadURL_});
   Open(downloadURL_);
 }
 

@@ -4,6 +4,7 @@
 #include "game/ui/localization.h"
 #include "game/ui/sound_manager.h"
 #include "game/ui/ui_builders.h"
+#include "game/ui/ui_localized_text.h"
 #include "game/ui/ui_page_builders.h"
 
 namespace bluff {
@@ -57,9 +58,9 @@ GameObject* SwitchRow(GameObject* panel, std::string name, float y, LKeys captio
 }
 
 BuiltWindow FramedWindow(GameObject* canvas, std::string name, UIWindows id, LKeys title,
-                         GameSceneUIController& controller, HUDBindings& bindings) {
+                         UIController& controller, HUDBindings& bindings) {
   BuiltWindow built = CreateFramedWindow(canvas, std::move(name), id, title, kBigWindow);
-  bindings.Bind(built.closeButton, [&controller, id] { controller.CloseWindow(id); });
+  bindings.Bind(built.closeButton, [&controller, id] { controller.HideWindow(id); });
   controller.windows.push_back(built.window);
   return built;
 }
@@ -168,8 +169,7 @@ void BuildGameOverScreen(GameObject* canvas, GameSceneUIController& controller,
   bindings.Bind(next.button, [&controller] { controller.ContinueToMenu(); });
 }
 
-void BuildGameRulesWindow(GameObject* canvas, GameSceneUIController& controller,
-                          HUDBindings& bindings) {
+void BuildGameRulesWindow(GameObject* canvas, UIController& controller, HUDBindings& bindings) {
   BuiltWindow built = FramedWindow(canvas, "GameRulesWindow", UIWindows::GameRulesWindow,
                                    LKeys::GAMERULES, controller, bindings);
   const LKeys rules[] = {LKeys::BLUFFRULES1, LKeys::BLUFFRULES2, LKeys::BLUFFRULES3,
@@ -178,9 +178,11 @@ void BuildGameRulesWindow(GameObject* canvas, GameSceneUIController& controller,
   const float row = (area.y - 16) / 5;
   for (int i = 0; i < 5; ++i) {
     // Long texts in the plain paragraph size: a label style would set its larger title sizes.
-    PlainLabel(built.content, "Rule" + std::to_string(i + 1),
-               {0, area.y / 2 - 16 - row * (static_cast<float>(i) + 0.5f)}, {area.x - 24, row - 4},
-               GetLocTxt(rules[i]), kParagraphFontSize, kInk, engine::TextAnchor::MiddleLeft);
+    FollowLanguage(PlainLabel(built.content, "Rule" + std::to_string(i + 1),
+                              {0, area.y / 2 - 16 - row * (static_cast<float>(i) + 0.5f)},
+                              {area.x - 24, row - 4}, "", kParagraphFontSize, kInk,
+                              engine::TextAnchor::MiddleLeft),
+                   rules[i]);
   }
 }
 
@@ -198,14 +200,13 @@ const std::vector<std::pair<std::string, std::string>>& KeyboardHelpLines() {
   return lines;
 }
 
-void BuildHowToPlayWindow(GameObject* canvas, GameSceneUIController& controller,
-                          HUDBindings& bindings) {
+void BuildHowToPlayWindow(GameObject* canvas, UIController& controller, HUDBindings& bindings) {
   BuiltWindow built = FramedWindow(canvas, "HowToPlayWindow", UIWindows::HowToPlayWindow,
                                    LKeys::HOWTOPLAY, controller, bindings);
   const Vec2 area = built.content->transform().sizeDelta;
-  PlainLabel(built.content, "Intro", {0, area.y / 2 - 56}, {area.x - 24, 76},
-             GetLocTxt(LKeys::BLUFFRULES2), kParagraphFontSize, kInk,
-             engine::TextAnchor::MiddleLeft);
+  FollowLanguage(PlainLabel(built.content, "Intro", {0, area.y / 2 - 56}, {area.x - 24, 76}, "",
+                            kParagraphFontSize, kInk, engine::TextAnchor::MiddleLeft),
+                 LKeys::BLUFFRULES2);
   const auto& lines = KeyboardHelpLines();
   const float top = area.y / 2 - 104;
   const float step = (area.y - 112) / static_cast<float>(lines.size());

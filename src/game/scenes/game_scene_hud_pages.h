@@ -30,9 +30,10 @@ void BuildPauseScreen(engine::GameObject* canvas, GameSceneUIController& control
                       HUDBindings& bindings);
 void BuildGameOverScreen(engine::GameObject* canvas, GameSceneUIController& controller,
                          HUDBindings& bindings);
-void BuildGameRulesWindow(engine::GameObject* canvas, GameSceneUIController& controller,
+// The rules and how-to-play windows, in either scene; their close mark hides them.
+void BuildGameRulesWindow(engine::GameObject* canvas, UIController& controller,
                           HUDBindings& bindings);
-void BuildHowToPlayWindow(engine::GameObject* canvas, GameSceneUIController& controller,
+void BuildHowToPlayWindow(engine::GameObject* canvas, UIController& controller,
                           HUDBindings& bindings);
 void BuildChatWindow(engine::GameObject* canvas, GameSceneUIController& controller,
                      HUDBindings& bindings);

@@ -1,16 +1,17 @@
-// The title scene's menus: settings (sound switches, language, log-out), the rate prompt and the
-// windows reached from the main menu.
+// The title scene's settings (sound switches, language, links, log-out), the rate prompt and the
+// store pages.
 #include "engine/core/engine.h"
 #include "engine/services/platform_services.h"
 #include "engine/services/player_prefs.h"
+#include "game/account/achievements_handler.h"
 #include "game/account/backend_manager.h"
 #include "game/account/player_preference.h"
 #include "game/account/player_profile.h"
 #include "game/common/game.h"
 #include "game/config/game_skin_data.h"
-#include "game/economy/ads_manager.h"
 #include "game/economy/game_redirect_system.h"
 #include "game/scenes/intro_screen_ui_controller.h"
+#include "game/scenes/title_feedback.h"
 #include "game/ui/dialog_box.h"
 #include "game/ui/localization.h"
 #include "game/ui/sound_manager.h"
@@ -18,13 +19,8 @@
 namespace bluff {
 namespace {
 
-void PlayTap() {
-  if (SoundManager* sound = SoundManager::instance())
-    sound->PlayOneShot(AudioClips::ButtonTap, 1.f);
-}
-
-void HideBanner() {
-  if (AdsManager* ads = AdsManager::instance()) ads->HideBanner();
+void OpenAddress(const std::string& url) {
+  if (engine::PlatformServices* platform = engine::CurrentPlatformOrNull()) platform->OpenUrl(url);
 }
 
 }  // namespace
@@ -63,7 +59,7 @@ void IntroScreenUIController::UpdateSelectedLangColor() {
 void IntroScreenUIController::ChangeLanguage(LanguageCode code) {
   PlayerPreference::defaultLangSelected(true);
   engine::PlayerPrefs::SetString("defaultSelectedLangCode", std::string(LanguageCodeName(code)));
-  PlayTap();
+  PlayTapSound();
   SetLanguage(code);
   UpdateSelectedLangColor();
   if (BackendManager* backend = BackendManager::Current())
@@ -73,8 +69,18 @@ void IntroScreenUIController::ChangeLanguage(LanguageCode code) {
     DialogBox::ShowToastMessage(GetLocTxt(LKeys::TIPSELECTLANG), kToastTime);
     ShowLoginScreenButtons(true);
   }
-  // The labels of the pages set by code follow the language too.
-  if (Game::uiScreen() >= UIScreens::MainMenuScreen) OnPlayerXPModified();
+}
+
+void IntroScreenUIController::ShowTermsOfUse() {
+  if (CheckIfConnectedToInternet(true))
+    OpenAddress(GameSkinData::currentGameData().privacyPolicyURL());
+}
+
+// Counts towards its achievement even offline (the tracker decides what it keeps).
+void IntroScreenUIController::ShowFacebookPage() {
+  if (CheckIfConnectedToInternet(true))
+    OpenAddress(GameSkinData::currentGameData().facebookPageURL());
+  CountAchievementSteps("likefacebookpage");
 }
 
 void IntroScreenUIController::LogOutFromBackend() {
@@ -117,61 +123,19 @@ void IntroScreenUIController::Rate() {
 
 // A desktop build has no app store: the game's page is the project's download page.
 void IntroScreenUIController::RateNow() {
-  if (!Game::isConnectedToInternet()) return;
-  PlayerPreference::didRate(true);
-  if (engine::PlatformServices* platform = engine::CurrentPlatformOrNull())
-    platform->OpenUrl(GameRedirectSystem::kDownloadPage);
-}
-
-// --- windows of the main menu --------------------------------------------------------------------
-
-bool IntroScreenUIController::OnlineActionAllowed(bool needsAccount) {
-  if (!CheckIfConnectedToInternet(true)) return false;
-  return !needsAccount || CheckIfLoggedInToCurrentSession(true);
-}
-
-void IntroScreenUIController::ShowComingSoon() {
-  PlayTap();
-  DialogBox::Show(GetLocTxt(LKeys::ALERT), GetLocTxt(LKeys::COMINGSOON), GetLocTxt(LKeys::OK));
-}
-
-void IntroScreenUIController::ShowFreeRewardWindow() {
-  HideBanner();
-  if (OnlineActionAllowed(true)) ShowComingSoon();
-}
-
-// The free-coins button: a rewarded video, paid when the player has read what it brought.
-void IntroScreenUIController::ShowRewardAd() {
   if (!CheckIfConnectedToInternet(true)) return;
-  AdsManager* ads = AdsManager::instance();
-  if (!ads || !ads->rewardVideoReady()) {
-    DialogBox::ShowToastMessage(GetLocTxt(LKeys::NOADSTOSHOW), kToastTime);
-    return;
-  }
-  PlayTap();
-  ads->ShowRewardVideo([](RewardAdCallback result) {
-    if (!result.completed || result.amount <= 0) return;
-    const int amount = result.amount;
-    DialogBox::Show(
-        GetLocTxt(LKeys::FREECOINS),
-        GetLocTxt(LKeys::YOUGOT) + " " + std::to_string(amount) + " " + GetLocTxt(LKeys::COINS) +
-            ".\n " + GetLocTxt(LKeys::WATCHGAINANDGETMOREREAWRDS),
-        GetLocTxt(LKeys::OK), [amount](bool, bool) { PlayerProfile::AddCoins(amount); });
-  });
+  PlayerPreference::didRate(true);
+  OpenAddress(GameRedirectSystem::kDownloadPage);
 }
 
-void IntroScreenUIController::ShowLeaderboardWindow() {
-  HideBanner();
-  if (OnlineActionAllowed(true)) ShowWindow(UIWindows::LeaderboardWindow);
-}
+// --- the store pages
+// ------------------------------------------------------------------------------
 
-void IntroScreenUIController::ShowAchievementsWindow() {
-  HideBanner();
-  if (OnlineActionAllowed(true)) ShowWindow(UIWindows::AchievementsWindow);
-}
-
-void IntroScreenUIController::ShowFriendsWindow() {
-  if (OnlineActionAllowed(true)) ShowWindow(UIWindows::FriendsWindow);
+// The publisher's page: on the desktop the project's download page, which lists its games.
+void IntroScreenUIController::ShowMoreGamesWindow() {
+  if (!CheckIfConnectedToInternet(true)) return;
+  if (auto* redirect = gameObject()->GetComponent<GameRedirectSystem>())
+    redirect->GetIosMoreGamesURL(true);
 }
 
 }  // namespace bluff

@@ -20,8 +20,10 @@
 #include "game/economy/game_redirect_system.h"
 #include "game/economy/title_data_feed.h"
 #include "game/economy/user_name.h"
+#include "game/scenes/title_feedback.h"
 #include "game/ui/counter_tween.h"
 #include "game/ui/dialog_box.h"
+#include "game/ui/free_reward_hooks.h"
 #include "game/ui/game_manager_ui.h"
 #include "game/ui/localization.h"
 
@@ -30,10 +32,6 @@ namespace {
 
 constexpr float kLevelTweenDelay = 0.5f;
 constexpr float kPageRetry = 0.1f;
-
-void Alert(LKeys body) {
-  DialogBox::Show(GetLocTxt(LKeys::ALERT), GetLocTxt(body), GetLocTxt(LKeys::OK));
-}
 
 }  // namespace
 
@@ -69,12 +67,16 @@ void IntroScreenUIController::OnEnable() {
       BackendManager::onLoginStatusEvent.Subscribe([this](const std::string& status) {
         if (splashScreenStatusLabel) splashScreenStatusLabel->text = status;
       }));
+  // The scene's labels follow the language by themselves; the texts set here follow it too.
+  language_changed_ = LocalizationService().OnLanguageChanged(
+      [this](const std::string&) { RefreshCodeSetTexts(); });
   HandleTableSettings();
 }
 
 void IntroScreenUIController::OnDisable() {
   subscriptions_.clear();
   setup_complete_ = {};
+  language_changed_ = {};
 }
 
 void IntroScreenUIController::OnDestroy() {
@@ -82,6 +84,10 @@ void IntroScreenUIController::OnDestroy() {
   coins_tween_.Kill();
   level_tween_.Kill();
   panel_tween_.Kill();
+  profile_level_tween_.Kill();
+  copied_hint_tween_.Kill();
+  avatar_scroll_tween_.Kill();
+  update_avatar_taps_.clear();
   if (GameManager_UI* app = GameManager_UI::instance(); app && app->introScreenUIController == this)
     app->introScreenUIController = nullptr;
 }
@@ -96,7 +102,12 @@ void IntroScreenUIController::SetupGuestAvatars() {
 }
 
 void IntroScreenUIController::PaintGuestAvatars(int selected) {
-  for (const UIGuestAvatar& cell : guestAvatars)
+  PaintAvatarCells(guestAvatars, selected);
+}
+
+void IntroScreenUIController::PaintAvatarCells(const std::vector<UIGuestAvatar>& cells,
+                                               int selected) const {
+  for (const UIGuestAvatar& cell : cells)
     if (cell.bgSprite)
       cell.bgSprite->color =
           cell.index == selected ? guestAvatarSelectedColor : guestAvatarDeselectedColor;
@@ -195,15 +206,15 @@ void IntroScreenUIController::SubmitUserName() {
   const std::string name = UserName::Clean(guestNameInputField ? guestNameInputField->text : "");
   const bool tooShort = name.size() < UserName::kMinLength;
   if (!onlineMode) {
-    if (tooShort) return Alert(LKeys::PLAYERNAMEERROR);
+    if (tooShort) return ShowAlert(LKeys::PLAYERNAMEERROR);
     StoreGuestName(name);
     PlayerPreference::isLoggedIn(true);
     HideWindow(UIWindows::GuestLoginWindow, [this] { ContinueToMainMenu(); });
     return;
   }
-  if (PlayerProfile::guestAvatarIndex() < 0) return Alert(LKeys::CHOOSESUITABLEAVATAR);
-  if (tooShort) return Alert(LKeys::PLAYERNAMEERROR);
-  if (BadWordFilter::ContainsBadWord(name)) return Alert(LKeys::BADWORDINNAME);
+  if (PlayerProfile::guestAvatarIndex() < 0) return ShowAlert(LKeys::CHOOSESUITABLEAVATAR);
+  if (tooShort) return ShowAlert(LKeys::PLAYERNAMEERROR);
+  if (BadWordFilter::ContainsBadWord(name)) return ShowAlert(LKeys::BADWORDINNAME);
   StoreGuestName(name);
   if (!Game::isConnectedToInternet()) {
     HideWindow(UIWindows::GuestLoginWindow, [this] { PlayOffline(); });
@@ -253,15 +264,7 @@ void IntroScreenUIController::ContinueToMainMenu() {
   }
   // Only an overlay that is up: hiding it also clears a message dialog's flag.
   if (DialogBox::showingLoadingScreen()) DialogBox::HideLoadingScreen();
-  // The chosen guest avatar at once; the profile's picture replaces it when one comes.
-  const auto& avatars = GameSkinData::currentGameData().guestAvatars();
-  const int avatar = PlayerProfile::guestAvatarIndex();
-  if (mainMenuProfileImage && avatar >= 0 && avatar < static_cast<int>(avatars.size()))
-    mainMenuProfileImage->sprite = avatars[static_cast<size_t>(avatar)];
-  engine::WeakRef<engine::Image> picture(mainMenuProfileImage);
-  PlayerProfile::GetLocalPlayerProfileImage([picture](const std::string& sprite) {
-    if (engine::Image* image = picture.get(); image && !sprite.empty()) image->sprite = sprite;
-  });
+  ShowProfilePicture(mainMenuProfileImage, nullptr);
   ShowScreen(UIScreens::MainMenuScreen, [this] {
     Invoke("Rate", kRateDelay, [this] { Rate(); });
     const BackendManager* backend = BackendManager::Current();
@@ -272,11 +275,31 @@ void IntroScreenUIController::ContinueToMainMenu() {
   const bool online = PlayerProfile::OnlineGameMode();
   for (engine::GameObject* button : onlineOnlyButtons)
     if (button) button->SetActive(online);
+  if (freeRewardButton)
+    freeRewardButton->SetActive(online && FreeRewardHooks::DailyRewardAvailable());
   SetNameLabel(PlayerProfile::playerName());
   coins_tween_.Kill();
   SetCoinsLabel(PlayerProfile::totalCoins());
   if (AdsManager* ads = AdsManager::instance()) ads->Init(true);
   OnPlayerXPModified();
+}
+
+// The chosen guest avatar at once; the profile's picture replaces it (and the loader goes) when
+// one comes.
+void IntroScreenUIController::ShowProfilePicture(engine::Image* picture,
+                                                 engine::GameObject* loader) {
+  const auto& avatars = GameSkinData::currentGameData().guestAvatars();
+  const int avatar = PlayerProfile::guestAvatarIndex();
+  if (picture && avatar >= 0 && avatar < static_cast<int>(avatars.size()))
+    picture->sprite = avatars[static_cast<size_t>(avatar)];
+  if (loader) loader->SetActive(true);
+  engine::WeakRef<engine::Image> weakPicture(picture);
+  engine::WeakRef<engine::GameObject> weakLoader(loader);
+  PlayerProfile::GetLocalPlayerProfileImage([weakPicture, weakLoader](const std::string& sprite) {
+    if (sprite.empty()) return;
+    if (engine::Image* image = weakPicture.get()) image->sprite = sprite;
+    if (engine::GameObject* spinner = weakLoader.get()) spinner->SetActive(false);
+  });
 }
 
 void IntroScreenUIController::SetNameLabel(const std::string& name) {
@@ -297,21 +320,29 @@ void IntroScreenUIController::OnPlayerXPModified() {
   PlayerProgress::OnXPChanged();  // the level and the level achievements
   if (mainMenuLevelLabel)
     mainMenuLevelLabel->text = GetLocTxt(LKeys::LEVEL) + " " + std::to_string(Game::curLevel);
-  engine::Image* slider = mainMenuProfileLevelSlider;
+  TweenLevelSlider(mainMenuProfileLevelSlider, level_tween_, Game::normalizedXP);
+}
+
+void IntroScreenUIController::TweenLevelSlider(engine::Image* slider, engine::Tween& tween,
+                                               float target) {
   if (!slider) return;
-  const float target = Game::normalizedXP;
   const float from = slider->fillAmount;
-  level_tween_.Kill();
+  tween.Kill();
   engine::WeakRef<engine::Image> weak(slider);
-  level_tween_ =
-      engine::TweenTo<float>([weak] { return weak.get() ? weak.get()->fillAmount : 0.f; },
-                             [weak](float v) {
-                               if (engine::Image* image = weak.get()) image->SetFillAmount(v);
-                             },
-                             target, target < from ? 0.1f : 1.f)
-          .SetEase(engine::Ease::InCubic)
-          .SetDelay(kLevelTweenDelay)
-          .SetTarget(this);
+  tween = engine::TweenTo<float>([weak] { return weak.get() ? weak.get()->fillAmount : 0.f; },
+                                 [weak](float v) {
+                                   if (engine::Image* image = weak.get()) image->SetFillAmount(v);
+                                 },
+                                 target, target < from ? 0.1f : 1.f)
+              .SetEase(engine::Ease::InCubic)
+              .SetDelay(kLevelTweenDelay)
+              .SetTarget(this);
+}
+
+void IntroScreenUIController::RefreshCodeSetTexts() {
+  if (Game::uiScreen() >= UIScreens::MainMenuScreen) OnPlayerXPModified();
+  const UIWindow* profile = GetWindow(UIWindows::ProfileWindow);
+  if (profile && profile->IsActive()) FillProfileLevel();
 }
 
 // --- the back key --------------------------------------------------------------------------------
@@ -327,6 +358,12 @@ void IntroScreenUIController::HandleBack() {
   if (PanelActive(mNoInternetFoundScreen)) return BackFromNoInternetFound();
   if (DialogBox::showingDialog()) {
     DialogBox::CloseDialogWithCancelCallback();
+    return;
+  }
+  // Leaving the update-profile window puts back the avatar it opened with.
+  if (const UIWindow* update = GetWindow(UIWindows::UpdateProfileWindow);
+      update && update->IsActive()) {
+    CloseUpdateProfileWindow();
     return;
   }
   const UIScreens state = Game::uiScreen();

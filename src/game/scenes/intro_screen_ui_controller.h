@@ -5,8 +5,10 @@
 // (title_scene.cpp) makes the pages, fills in the fields below and binds the buttons.
 //
 // The implementation: intro_screen_ui_controller.cpp (start, splash, login, main menu, back key),
-// intro_table_choice.cpp (the three tables and the start of a match) and intro_menus.cpp
-// (settings, language, the rate prompt and the windows of the menu).
+// intro_table_choice.cpp (the three tables and the start of a match), intro_menus.cpp
+// (settings, language, links, log-out, the rate prompt and the store pages), intro_profile.cpp
+// (the profile window and its editing) and intro_menu_windows.cpp (the other windows of the
+// menu, news, the free rewards and sharing, each behind its connection and session checks).
 #include <array>
 #include <functional>
 #include <string>
@@ -17,8 +19,10 @@
 #include "engine/tween/tween_handle.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/scroll_rect.h"
 #include "engine/ui/text.h"
 #include "game/ui/language_code.h"
+#include "game/ui/ui_button.h"
 #include "game/ui/ui_controller.h"
 
 namespace bluff {
@@ -28,6 +32,7 @@ struct UIGuestAvatar {
   engine::Image* avatarSprite = nullptr;
   engine::Image* bgSprite = nullptr;  // its colour shows the selection
   int index = 0;                      // into the configuration's guest avatars
+  MarloUiFramework::UIButton* button = nullptr;
 };
 
 class IntroScreenUIController : public UIController {
@@ -41,6 +46,9 @@ class IntroScreenUIController : public UIController {
   static constexpr float kLanguageTipDelay = 4.f;
   static constexpr float kRateDelay = 3.f;
   static constexpr float kToastTime = 3.f;
+  static constexpr float kUpdateAvatarScrollStart = 0.3f;
+  static constexpr float kUpdateAvatarScrollTime = 1.f;
+  static constexpr float kCopiedHintFadeTime = 1.f;
   static constexpr float kPanelSlideTime = 0.5f;
   static constexpr engine::Vec3 VectBluffWindow2{0, 1000, 0};
   static constexpr engine::Vec3 VectZero{0, 0, 0};
@@ -62,8 +70,35 @@ class IntroScreenUIController : public UIController {
   engine::Text* mainMenuLevelLabel = nullptr;
   engine::Image* mainMenuProfileImage = nullptr;
   engine::Image* mainMenuProfileLevelSlider = nullptr;  // its fill amount is the level's progress
-  // share, achievements, store, friends, profile and leaderboard: online game mode only
+  // share, achievements, store, friends, profile, leaderboard and news: online game mode only
   std::vector<engine::GameObject*> onlineOnlyButtons;
+  // The daily reward's button: shown in the online game mode once a wheel is installed.
+  engine::GameObject* freeRewardButton = nullptr;
+
+  // --- profile window ----------------------------------------------------------------------------
+  engine::Image* profileWindowPlayerProfileSprite = nullptr;
+  engine::Text* profileWindowPlayerNameLabel = nullptr;
+  engine::Text* profileWindowPlayerLevelLabel = nullptr;
+  engine::Text* profileWindowPlayerCoinsLabel = nullptr;
+  engine::GameObject* updateProfileButton = nullptr;
+  engine::GameObject* profileLoader = nullptr;  // shown until the picture arrives
+  engine::GameObject* profileWindowEditNameButton = nullptr;
+  engine::Image* profileWindowProfileLevelSlider = nullptr;
+  engine::Text* profileWindowGamePlayedStatsLabel = nullptr;
+  engine::Text* accountIDLabel = nullptr;
+  engine::Text* accountIDCopiedHintText = nullptr;
+
+  // --- update-profile window ---------------------------------------------------------------------
+  engine::GameObject* updateGuestAvatarParent = nullptr;  // the scroll view's content
+  engine::InputField* updateGuestNameInputField = nullptr;
+  std::vector<UIGuestAvatar> updateGuestAvatars;
+  engine::ScrollRect* updateAvatarScrollView = nullptr;
+  int tmpGuestAvatarIndex = -1;  // the avatar the profile had when the window opened
+  int selectedUpdatePlayerProfileIndex = -1;
+
+  // --- news window -------------------------------------------------------------------------------
+  engine::Text* titleNewsTitleText = nullptr;
+  engine::Text* titleNewsBodyText = nullptr;
 
   // --- settings ----------------------------------------------------------------------------------
   engine::GameObject* toggleMusicTickMark = nullptr;
@@ -111,21 +146,37 @@ class IntroScreenUIController : public UIController {
   void BackFromNoInternetFound() { SlideOutNotice(mNoInternetFoundScreen); }
   void AddCoinsForTesting(int amount);
 
+  void ShowPlayerProfileWindow();
+  void CopyUserID();
+  void ShowUpdateProfileWindow();
+  void SelectUpdateAvatar(int index);
+  void SubmitUpdateUserName();
+  void CloseUpdateProfileWindow();
+
   void ShowSettingsScreen();
   void ToggleMusic();
   void ToggleSFX();
   void ChangeLanguage(LanguageCode code);
+  void ShowTermsOfUse();
+  void ShowFacebookPage();
   void LogOutFromBackend();
   void Rate();
   void RateNow();
-  // Windows whose content comes later: a short notice instead.
-  void ShowComingSoon();
+  void ShowMoreGamesWindow();
+
+  void ShowTitleNewsWindow();
   void ShowFreeRewardWindow();
   void ShowRewardAd();
-  void ShowGameRulesWindow() { ShowWindow(UIWindows::GameRulesWindow); }
+  void ShowGameRulesWindow();
+  void ShowHowToPlayWindow();
   void ShowLeaderboardWindow();
   void ShowAchievementsWindow();
   void ShowFriendsWindow();
+  void ShowStoreWindow();
+  void ShareTheGame();
+  void SharePrivateRoomCode();
+  // The text shared last (also what went to the clipboard on the desktop).
+  const std::string& lastShareText() const { return lastShareText_; }
 
   void HandleBack() override;
   void InitApp() override;
@@ -147,13 +198,21 @@ class IntroScreenUIController : public UIController {
   void OnBackendSetupComplete(bool success);
   void SetupGuestAvatars();
   void PaintGuestAvatars(int selected);
+  void PaintAvatarCells(const std::vector<UIGuestAvatar>& cells, int selected) const;
   void StoreGuestName(const std::string& name);
   void PlayOffline();
+  void ShowProfilePicture(engine::Image* picture, engine::GameObject* loader);
   void SetNameLabel(const std::string& name);
   void SetCoinsLabel(int coins);
   void OnPlayerCoinsUpdated(int previous, int current);
   void OnPlayerXPModified();
   void UpdateSelectedLangColor();
+  void RefreshCodeSetTexts();
+  void TweenLevelSlider(engine::Image* slider, engine::Tween& tween, float target);
+  void FillProfileLevel();
+  void RebuildUpdateAvatars();
+  void UpdateProfile(const std::string& typed);
+  void Share(const std::string& text, const std::string& title, const std::string& subject);
   void RefreshTickMarks();
   void HandleTableSettings();
   void OpenTablePanel(Table table);
@@ -167,7 +226,11 @@ class IntroScreenUIController : public UIController {
 
   std::vector<engine::Subscription> subscriptions_;
   engine::Subscription setup_complete_;
-  engine::Tween coins_tween_, level_tween_, panel_tween_;
+  std::vector<engine::Subscription> update_avatar_taps_;
+  engine::Subscription language_changed_;
+  engine::Tween coins_tween_, level_tween_, panel_tween_, profile_level_tween_, copied_hint_tween_,
+      avatar_scroll_tween_;
+  std::string lastShareText_;
   int shown_coins_ = 0;
   bool slidingPanel_ = false;
 };

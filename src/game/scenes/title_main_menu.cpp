@@ -1,5 +1,6 @@
-// The main menu: the player's bar (picture, name, level and XP bar, coins), the three tables, the
-// row of menu buttons, and the table and notice panels over the tables.
+// The main menu: the player's bar (picture, name, level and XP bar, coins), the round buttons of
+// news, rules, how to play and the daily reward, the three tables, the row of menu buttons, and
+// the table and notice panels over the tables.
 #include "game/scenes/title_scene_pages.h"
 #include "game/ui/ui_builders.h"
 #include "game/ui/ui_page_builders.h"
@@ -14,6 +15,7 @@ using engine::Vec2;
 using Controller = IntroScreenUIController;
 
 constexpr int kStakes[] = {50, 100, 250, 500, 1000};
+constexpr float kRoundIconSize = 66;
 constexpr engine::Color kGold = engine::Color::Hex(0xffe082);
 constexpr engine::Color kInk = engine::Color::Hex(0x3c2a1a);
 constexpr engine::Color kLight = engine::Color::Hex(0xf4ecdc);
@@ -46,16 +48,48 @@ void PlayerBar(TitlePages& pages, GameObject* page) {
   fill->SetFillAmount(0);
   c.mainMenuProfileLevelSlider = fill;
 
-  GameObject* coins = MakeRect(page, "CoinsBar", {330, 300}, {240, 70});
+  GameObject* coins = MakeRect(page, "CoinsBar", {340, 300}, {220, 70});
   coins->AddComponent<engine::Image>()->sprite = "UI/text_line_bg";
   MakePicture(coins, "CoinIcon", {-88, 0}, {56, 56}, "UI/coin");
-  c.mainMenuCoinsLabel = Number(coins, "Coins", {20, 0}, {170, 50}, kGold, 30);
+  c.mainMenuCoinsLabel = Number(coins, "Coins", {20, 0}, {150, 50}, kGold, 30);
   c.mainMenuCoinsLabel->fontStyle = engine::FontStyle::Bold;
-  CaptionButton(pages, page, "FreeCoinsButton", {60, 300}, {220, 70}, "yellow", LKeys::FREECOINS,
+  CaptionButton(pages, page, "FreeCoinsButton", {120, 300}, {196, 70}, "yellow", LKeys::FREECOINS,
                 [&c] { c.ShowRewardAd(); });
   UIButton* settings =
       MakeIconButton(page, "SettingsButton", {590, 300}, "icon_button_settings", pages.bindings);
   pages.bindings.Bind(settings, [&c] { c.ShowSettingsScreen(); });
+  // The picture opens the profile, like the profile button.
+  c.mainMenuProfileImage->raycastTarget = true;
+  auto* picture = c.mainMenuProfileImage->gameObject()->AddComponent<UIButton>();
+  pages.bindings.Bind(picture, [&c] { c.ShowPlayerProfileWindow(); });
+}
+
+// The round buttons between the player's bar and the free coins: news (online game mode only),
+// the rules and how to play; and the daily reward beside the coins.
+void IconRow(TitlePages& pages, GameObject* page) {
+  Controller& c = pages.controller;
+  struct Icon {
+    const char* name;
+    float x;
+    const char* sprite;
+    void (Controller::*action)();
+    bool onlineOnly;
+  };
+  const Icon icons[] = {
+      {"NewsButton", -170, "icon_button_info", &Controller::ShowTitleNewsWindow, true},
+      {"RulesButton", -94, "icon_button_rules", &Controller::ShowGameRulesWindow, false},
+      {"HowToPlayButton", -18, "icon_button_help", &Controller::ShowHowToPlayWindow, false}};
+  for (const Icon& icon : icons) {
+    UIButton* button =
+        MakeIconButton(page, icon.name, {icon.x, 300}, icon.sprite, pages.bindings, kRoundIconSize);
+    pages.bindings.Bind(button, [&c, action = icon.action] { (c.*action)(); });
+    if (icon.onlineOnly) c.onlineOnlyButtons.push_back(button->gameObject());
+  }
+  UIButton* reward =
+      MakeIconButton(page, "FreeRewardButton", {500, 300}, "wheel", pages.bindings, kRoundIconSize);
+  pages.bindings.Bind(reward, [&c] { c.ShowFreeRewardWindow(); });
+  reward->gameObject()->SetActive(false);
+  c.freeRewardButton = reward->gameObject();
 }
 
 void TableCards(TitlePages& pages, GameObject* page) {
@@ -97,11 +131,11 @@ void MenuRow(TitlePages& pages, GameObject* page) {
     void (Controller::*action)();
   };
   const Entry entries[] = {
-      {"ShareButton", LKeys::SHARE, &Controller::ShowComingSoon},
+      {"ShareButton", LKeys::SHARE, &Controller::ShareTheGame},
       {"AchievementsButton", LKeys::ACHIEVEMENTS, &Controller::ShowAchievementsWindow},
-      {"StoreButton", LKeys::STORE, &Controller::ShowComingSoon},
+      {"StoreButton", LKeys::STORE, &Controller::ShowStoreWindow},
       {"FriendsButton", LKeys::FRIENDS, &Controller::ShowFriendsWindow},
-      {"ProfileButton", LKeys::PLAYERSTATS, &Controller::ShowComingSoon},
+      {"ProfileButton", LKeys::PLAYERSTATS, &Controller::ShowPlayerProfileWindow},
       {"LeaderboardButton", LKeys::LEADERBOARD, &Controller::ShowLeaderboardWindow}};
   for (int i = 0; i < 6; ++i) {
     const auto action = entries[i].action;
@@ -172,6 +206,7 @@ void BuildMainMenuScreen(TitlePages& pages) {
   GameObject* page = screen->gameObject();
   TitleBackdrop(page);
   PlayerBar(pages, page);
+  IconRow(pages, page);
   TableCards(pages, page);
   MenuRow(pages, page);
   TablePanel(pages, page);

@@ -31,6 +31,10 @@ TitleScene BuildTitleScene() {
   BuildMainMenuScreen(pages);
   BuildSettingsScreen(pages);
   BuildGuestLoginWindow(pages);
+  BuildProfileWindows(pages);
+  BuildTitleNewsWindow(pages);
+  BuildTitleHelpWindows(pages);
+  BuildStoreWindow(pages);
   SocialWindows social = BuildSocialWindows(scene.canvas, *controller);
   (void)social;
   CreateDialogBox(scene.canvas);

@@ -1,6 +1,7 @@
 #pragma once
 // The title scene ("IntroScene"): its canvas, the splash, login, main menu and settings screens,
-// the guest login window, the table panels, the social windows, the dialog box, and the
+// the guest login window, the table panels, the menu's windows (profile, news, rules, how to
+// play, store), the social windows, the dialog box, and the
 // controller that drives them (IntroScreenUIController) with the redirect system beside it.
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"

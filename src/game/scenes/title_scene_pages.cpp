@@ -16,6 +16,7 @@ using engine::GameObject;
 using engine::Vec2;
 
 constexpr int kGuestAvatarCells = 8;
+constexpr float kAvatarCellPitch = 90;
 constexpr float kCaptionHeight = 34;
 constexpr Vec2 kGuestWindowSize{820, 560};
 
@@ -66,6 +67,26 @@ std::array<engine::Text*, 6> LanguageButtons(TitlePages& pages, GameObject* pare
     pages.bindings.Bind(built.button, [&controller, code] { controller.ChangeLanguage(code); });
   }
   return texts;
+}
+
+Vec2 GuestAvatarCellCentre(int index, size_t count) {
+  return {kAvatarCellPitch * (static_cast<float>(index) - (static_cast<float>(count) - 1) / 2), 0};
+}
+
+UIGuestAvatar MakeGuestAvatarCell(GameObject* parent, int index, Vec2 centre) {
+  const auto& sprites = GameSkinData::currentGameData().guestAvatars();
+  GameObject* cell = MakeRect(parent, "Avatar_" + std::to_string(index), centre, {84, 84});
+  UIGuestAvatar built;
+  built.index = index;
+  // The button's own picture is a clear one that takes the taps: a press tints its button's
+  // picture and then restores it, which would wipe out the selection's colour.
+  cell->AddComponent<engine::Image>()->color = engine::Color::Clear();
+  built.button = cell->AddComponent<MarloUiFramework::UIButton>();
+  built.bgSprite = MakePicture(cell, "Background", {0, 0}, {84, 84}, "");
+  const bool known = index >= 0 && static_cast<size_t>(index) < sprites.size();
+  built.avatarSprite = MakePicture(cell, "Picture", {0, 0}, {72, 72},
+                                   known ? sprites[static_cast<size_t>(index)] : std::string());
+  return built;
 }
 
 void BuildSplashScreen(TitlePages& pages) {
@@ -121,13 +142,10 @@ void BuildGuestLoginWindow(TitlePages& pages) {
   const auto& sprites = GameSkinData::currentGameData().guestAvatars();
   const int cells = std::min<int>(kGuestAvatarCells, static_cast<int>(sprites.size()));
   for (int i = 0; i < cells; ++i) {
-    GameObject* cell = MakeRect(avatars, "Avatar_" + std::to_string(i),
-                                {-315.f + 90.f * static_cast<float>(i), 0}, {84, 84});
-    auto* background = cell->AddComponent<engine::Image>();
-    auto* button = cell->AddComponent<MarloUiFramework::UIButton>();
-    engine::Image* avatar = MakePicture(cell, "Picture", {0, 0}, {72, 72}, sprites[size_t(i)]);
-    controller.guestAvatars.push_back({avatar, background, i});
-    pages.bindings.Bind(button, [&controller, i] { controller.SelectAvatar(i); });
+    UIGuestAvatar cell =
+        MakeGuestAvatarCell(avatars, i, GuestAvatarCellCentre(i, static_cast<size_t>(cells)));
+    controller.guestAvatars.push_back(cell);
+    pages.bindings.Bind(cell.button, [&controller, i] { controller.SelectAvatar(i); });
   }
   CaptionButton(pages, content, "SubmitButton", {0, -150}, {260, 76}, "green", LKeys::SUBMIT,
                 [&controller] { controller.SubmitUserName(); });
@@ -139,9 +157,9 @@ void BuildSettingsScreen(TitlePages& pages) {
   UIScreen* screen = CreateScreen(pages.canvas, "SettingsScreen", UIScreens::SettingsScreen);
   GameObject* page = screen->gameObject();
   TitleBackdrop(page);
-  GameObject* panel = MakeRect(page, "Panel", {0, 50}, {1040, 560});
+  GameObject* panel = MakeRect(page, "Panel", {0, 44}, {1040, 600});
   MakeStyledImage(panel, "panel");
-  FittedLabel(panel, "Title", {0, 228}, {600, 60}, "title", LKeys::SETTINGS);
+  FittedLabel(panel, "Title", {0, 250}, {600, 60}, "title", LKeys::SETTINGS);
   UIButton* back =
       MakeIconButton(page, "BackButton", {-590, 316}, "icon_button_back", pages.bindings);
   pages.bindings.Bind(back, [&controller] { controller.HandleBack(); });
@@ -159,7 +177,7 @@ void BuildSettingsScreen(TitlePages& pages) {
       {"SFXSwitch", 220, LKeys::SFX, &IntroScreenUIController::ToggleSFX,
        &IntroScreenUIController::toggleSFXTickMark}};
   for (const Switch& s : switches) {
-    GameObject* row = MakeRect(panel, s.name, {s.x, 148}, {380, 80});
+    GameObject* row = MakeRect(panel, s.name, {s.x, 174}, {380, 80});
     BuiltButton box = MakeStyledButton(row, "Toggle", {-140, 0}, {68, 68}, "grey");
     box.button->GetComponent<engine::Image>()->sprite = "UI/checkbox_off";
     box.button->style = {};  // the check box keeps its own picture
@@ -171,9 +189,25 @@ void BuildSettingsScreen(TitlePages& pages) {
     const auto toggle = s.toggle;
     pages.bindings.Bind(box.button, [&controller, toggle] { (controller.*toggle)(); });
   }
-  FittedLabel(panel, "LanguageTitle", {0, 66}, {700, 50}, "body", LKeys::SELECTLANGUAGE);
-  controller.langButtonTexts = LanguageButtons(pages, panel, {0, -46});
-  CaptionButton(pages, panel, "LogOutButton", {0, -205}, {280, 70}, "red", LKeys::LOGOUT,
+  FittedLabel(panel, "LanguageTitle", {0, 106}, {700, 40}, "body", LKeys::SELECTLANGUAGE);
+  controller.langButtonTexts = LanguageButtons(pages, panel, {0, -6});
+  struct Link {
+    const char* name;
+    LKeys caption;
+    void (IntroScreenUIController::*open)();
+  };
+  const Link links[] = {
+      {"TermsOfUseButton", LKeys::TERMSOFUSE, &IntroScreenUIController::ShowTermsOfUse},
+      {"FacebookPageButton", LKeys::FACEBOOKPAGE, &IntroScreenUIController::ShowFacebookPage},
+      {"MoreGamesButton", LKeys::MOREGAMES, &IntroScreenUIController::ShowMoreGamesWindow},
+      {"RateButton", LKeys::RATENOW, &IntroScreenUIController::RateNow}};
+  for (size_t i = 0; i < std::size(links); ++i) {
+    const auto open = links[i].open;
+    CaptionButton(pages, panel, links[i].name, {-345.f + 230.f * static_cast<float>(i), -150},
+                  {216, 58}, "grey", links[i].caption,
+                  [&controller, open] { (controller.*open)(); });
+  }
+  CaptionButton(pages, panel, "LogOutButton", {0, -226}, {260, 60}, "red", LKeys::LOGOUT,
                 [&controller] { controller.LogOutFromBackend(); });
   controller.screens.push_back(screen);
 }

@@ -27,6 +27,17 @@ void BuildLoginScreen(TitlePages& pages);
 void BuildGuestLoginWindow(TitlePages& pages);
 void BuildSettingsScreen(TitlePages& pages);
 void BuildMainMenuScreen(TitlePages& pages);
+// The menu's windows (title_menu_windows.cpp): profile, update profile, news, rules and how to
+// play; and the store (title_store_window.cpp).
+void BuildProfileWindows(TitlePages& pages);
+void BuildTitleNewsWindow(TitlePages& pages);
+void BuildTitleHelpWindows(TitlePages& pages);
+void BuildStoreWindow(TitlePages& pages);
+
+// One avatar cell (its background shows the selection) of the configuration's avatar `index`,
+// and where cell `index` of a row of `count` sits.
+UIGuestAvatar MakeGuestAvatarCell(engine::GameObject* parent, int index, engine::Vec2 centre);
+engine::Vec2 GuestAvatarCellCentre(int index, size_t count);
 
 // Shared by the builders: the title's backdrop on a page, a localised label that shrinks its font
 // to fit, and a styled button with a localised caption bound to `action`.

@@ -2,6 +2,7 @@
 
 #include "game/ui/localization.h"
 #include "game/ui/ui_builders.h"
+#include "game/ui/ui_localized_text.h"
 #include "game/ui/ui_page_builders.h"
 
 namespace bluff {
@@ -38,7 +39,7 @@ Window Framed(GameObject* canvas, std::string name, UIWindows id, LKeys title,
 GameObject* Tab(GameObject* parent, std::string name, Vec2 centre, LKeys caption,
                 std::function<void()> choose, SocialWindowBindings& bindings) {
   BuiltButton button = MakeStyledButton(parent, name, centre, {260, 52}, "blue", "button");
-  button.label->text = GetLocTxt(caption);
+  FollowLanguage(button.label, caption);
   button.label->fontSize = 24;
   bindings.taps.push_back(button.button->onButtonPress.Subscribe(std::move(choose)));
   auto* marker = MakeRect(parent, name + "Arrow", {centre.x, centre.y - 32}, {200, 6})
@@ -74,7 +75,7 @@ UILeaderboardPanel* BuildLeaderboard(GameObject* canvas, UIController& controlle
   auto* ownBack = own->AddComponent<engine::Image>();
   ownBack->color = engine::Color::Hex(0xffe0a3);
   ownBack->raycastTarget = false;
-  InkLabel(own, "Title", {0, 68}, {listSize.x - 20, 30}, 22)->text = GetLocTxt(LKeys::YOURRANK);
+  FollowLanguage(InkLabel(own, "Title", {0, 68}, {listSize.x - 20, 30}, 22), LKeys::YOURRANK);
   for (int i = 0; i < UILeaderboardPanel::kAroundCount; ++i) {
     UILeaderboardItem* cell = UILeaderboardItem::Create(own, listSize.x - 20, 42);
     cell->transform().SetAnchoredPosition({0, 30 - 46.f * static_cast<float>(i)});
@@ -94,14 +95,14 @@ UIFriendsPanel* BuildFriends(GameObject* canvas, UIController& controller,
   content->SetActive(false);
   const float top = w.area.y / 2;
   const float left = -w.area.x / 2;
-  InkLabel(content, "FriendCodeCaption", {left + 150, top - 26}, {290, 44}, 22,
-           engine::TextAnchor::MiddleLeft)
-      ->text = GetLocTxt(LKeys::FRIENDCODE);
+  FollowLanguage(InkLabel(content, "FriendCodeCaption", {left + 150, top - 26}, {290, 44}, 22,
+                          engine::TextAnchor::MiddleLeft),
+                 LKeys::FRIENDCODE);
   engine::Text* code = InkLabel(content, "FriendCode", {40, top - 26}, {300, 44}, 30);
   code->fontStyle = engine::FontStyle::Bold;
   BuiltButton copy = MakeStyledButton(content, "CopyButton", {w.area.x / 2 - 100, top - 26},
                                       {180, 48}, "yellow", "button");
-  copy.label->text = GetLocTxt(LKeys::COPY);
+  FollowLanguage(copy.label, LKeys::COPY);
   copy.label->fontSize = 22;
 
   GameObject* field = MakeRect(content, "AddFriendField", {left + 250, top - 84}, {480, 52});
@@ -115,7 +116,7 @@ UIFriendsPanel* BuildFriends(GameObject* canvas, UIController& controller,
   input->textComponent = typed;
   engine::Text* hint =
       MakeRect(field, "Placeholder", {0, 0}, {440, 48})->AddComponent<engine::Text>();
-  hint->text = GetLocTxt(LKeys::ADDFRIENDBYCODE);
+  FollowLanguage(hint, LKeys::ADDFRIENDBYCODE);
   hint->fontSize = 22;
   hint->fontStyle = engine::FontStyle::Italic;
   hint->color = engine::Color::White().WithAlpha(0.7f);
@@ -123,7 +124,7 @@ UIFriendsPanel* BuildFriends(GameObject* canvas, UIController& controller,
   input->placeholder = hint;
   BuiltButton add = MakeStyledButton(content, "AddFriendButton", {left + 600, top - 84}, {180, 52},
                                      "green", "button");
-  add.label->text = GetLocTxt(LKeys::ADD);
+  FollowLanguage(add.label, LKeys::ADD);
   add.label->fontSize = 24;
 
   auto* panel = content->AddComponent<UIFriendsPanel>();
@@ -190,7 +191,7 @@ UIAchievementsNotification* BuildAchievementBanner(GameObject* canvas) {
   banner->icon->preserveAspect = true;
   banner->icon->raycastTarget = false;
   engine::Text* heading = MakeStyledLabel(root, "Heading", {50, 22}, {500, 40}, "toast");
-  heading->text = GetLocTxt(LKeys::ACHIEVEMENTUNLOCKED);
+  FollowLanguage(heading, LKeys::ACHIEVEMENTUNLOCKED);
   banner->achievementsNameLabel = MakeStyledLabel(root, "Name", {50, -22}, {500, 40}, "toast");
   root->transform().SetAnchoredPosition({0, banner->hideYPosition});
   holder->SetActive(true);

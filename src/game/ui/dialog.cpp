@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/tween/tween.h"
 #include "engine/ui/input.h"
+#include "game/ui/localization.h"
 #include "game/ui/ui_advert_hooks.h"
 #include "game/ui/ui_page_tween.h"
 
@@ -65,6 +66,12 @@ void Dialog::OnEnable() {
   if (cancelButton)
     listen(cancelButton->GetComponent<MarloUiFramework::UIButton>(),
            [this] { CloseDialogWithCancelCallback(false); });
+  // A toast speaks the language it was shown in: a language change puts it away at once.
+  listening_.push_back(LocalizationService().OnLanguageChanged([this](const std::string&) {
+    toast_fade_.Kill();
+    CancelInvoke(kHideToastInvoke);
+    SetActive(toastScreen, false);
+  }));
 }
 
 void Dialog::OnDisable() {

@@ -173,10 +173,12 @@ enum class LKeys {
   PLAYOFFLINE,
   PRIVATETABLE,
   CHOOSESTAKE,
+  PURCHASESUNAVAILABLE,
+  SHARETEXTCOPIED,
 };
 
 // Member names indexed by value; the texts file has one row per name, in this order.
-inline constexpr std::array<std::string_view, 161> kLKeysNames{
+inline constexpr std::array<std::string_view, 163> kLKeysNames{
     "TITLE",
     "ABOUT",
     "UPDATEPROFILE",
@@ -338,9 +340,11 @@ inline constexpr std::array<std::string_view, 161> kLKeysNames{
     "PLAYOFFLINE",
     "PRIVATETABLE",
     "CHOOSESTAKE",
+    "PURCHASESUNAVAILABLE",
+    "SHARETEXTCOPIED",
 };
 inline constexpr std::size_t kLKeysCount = kLKeysNames.size();
-static_assert(static_cast<std::size_t>(LKeys::CHOOSESTAKE) + 1 == kLKeysCount,
+static_assert(static_cast<std::size_t>(LKeys::SHARETEXTCOPIED) + 1 == kLKeysCount,
               "every member has a name");
 
 // An empty name for a number that is no member.

@@ -17,6 +17,10 @@ void UILocalizedText::Awake() {
 void UILocalizedText::Refresh() {
   if (!textLabel) textLabel = GetComponent<engine::Text>();
   if (!textLabel) return;
+  if (textOnly) {
+    textLabel->text = GetLocTxt(key);
+    return;
+  }
   const MarloUiFramework::UITextStyleEntry* entry =
       uiText && uiText->style ? uiText->style->currentStyle() : nullptr;
   if (!uiText || !uiText->overrideLocalization) {
@@ -24,6 +28,15 @@ void UILocalizedText::Refresh() {
     if (entry) textLabel->font = entry->uiFontAsset;
   }
   if (entry) textLabel->fontSize = MarloUiFramework::StyledFontSize(*entry);
+}
+
+void FollowLanguage(engine::Text* label, LKeys key) {
+  if (!label) return;
+  auto* localized = label->gameObject()->AddComponent<UILocalizedText>();
+  localized->key = key;
+  localized->textLabel = label;
+  localized->textOnly = true;
+  label->text = GetLocTxt(key);
 }
 
 }  // namespace bluff

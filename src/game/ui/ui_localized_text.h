@@ -4,10 +4,10 @@
 // smaller in every other language. A UIText with overrideLocalization keeps its text and font
 // (code sets them) but still follows the size rule. Without a styled UIText only the text is set.
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/ui/text.h"
 #include "game/ui/lkeys.h"
 #include "game/ui/ui_text.h"
-#include "engine/core/event.h"
 
 namespace bluff {
 
@@ -16,6 +16,8 @@ class UILocalizedText : public engine::Behaviour {
   LKeys key = LKeys::TITLE;
   engine::Text* textLabel = nullptr;
   MarloUiFramework::UIText* uiText = nullptr;
+  // Only the text follows the language; the font and size stay as code set them.
+  bool textOnly = false;
 
   void Refresh();
 
@@ -27,5 +29,9 @@ class UILocalizedText : public engine::Behaviour {
  private:
   engine::Subscription language_changed_;
 };
+
+// Makes a label that code placed show `key` in the current language and follow language changes,
+// keeping its font and size.
+void FollowLanguage(engine::Text* label, LKeys key);
 
 }  // namespace bluff
