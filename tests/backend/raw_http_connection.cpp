@@ -1,15 +1,16 @@
-#include "http_connection.h"
+#include "raw_http_connection.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
 
-namespace bench {
+namespace backend::testing {
 
 HttpConnection::HttpConnection(int port) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -60,6 +61,19 @@ int HttpConnection::Receive(std::string& body) {
   }
 }
 
+bool HttpConnection::Closed() {
+  if (!buffer_.empty()) return false;
+  pollfd wait{fd_, POLLIN, 0};
+  if (poll(&wait, 1, 1000) == 0) return false;
+  char byte;
+  for (;;) {
+    const auto n = recv(fd_, &byte, 1, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) buffer_.push_back(byte);
+    return n <= 0;
+  }
+}
+
 std::string Request(const std::string& method, const std::string& path, const std::string& body,
                     const std::string& ticket) {
   std::string request = method + " " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
@@ -69,4 +83,4 @@ std::string Request(const std::string& method, const std::string& path, const st
   return request;
 }
 
-}  // namespace bench
+}  // namespace backend::testing

@@ -1,11 +1,12 @@
 #pragma once
 // One keep-alive HTTP/1.1 connection to a loopback port with as little client-side work as
-// possible, so the figures are the server's: requests are written whole, answers read by
+// possible (the benchmarks' figures are the server's) and the bytes under the caller's control
+// (the tests send heads no HTTP library would): requests are written whole, answers read by
 // Content-Length. Several requests may be sent before their answers are read (pipelining).
 
 #include <string>
 
-namespace bench {
+namespace backend::testing {
 
 class HttpConnection {
  public:
@@ -17,6 +18,9 @@ class HttpConnection {
   void Send(const std::string& request);
   // The next answer's status; its body in `body`. Throws when the connection ends.
   int Receive(std::string& body);
+  // Whether the service closes the connection within a second, once what it sent before was
+  // read.
+  bool Closed();
 
  private:
   int fd_ = -1;
@@ -27,4 +31,4 @@ class HttpConnection {
 std::string Request(const std::string& method, const std::string& path, const std::string& body,
                     const std::string& ticket = "");
 
-}  // namespace bench
+}  // namespace backend::testing
