@@ -8,6 +8,13 @@ namespace backend::storage {
   "SELECT p.player_id, p.display_name, p.avatar_url, s.value, s.player FROM statistic_values " \
   "s JOIN players p ON p.id = s.player WHERE s.statistic = $1 AND s.version = $2 "
 
+// The smallest value of bucket `b` (StatisticBucketStart in statistic_buckets.h, whose
+// constants these are): exact below 256, then 128 buckets per power of two.
+#define BUCKET_START(b)                                  \
+  "(CASE WHEN " b " < 256 THEN " b " ELSE (" b " - ((" b \
+  " - 128) / 128) * 128) << "                            \
+  "CAST((" b " - 128) / 128 AS INTEGER) END)"
+
 const std::array<const char*, kQueryCount>& QueryTexts() {
   static const std::array<const char*, kQueryCount> texts = {
       // kPing
@@ -115,8 +122,6 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       // kSetStatistic: statistic, version, player, value, updated_at
       "UPDATE statistic_values SET value = $4, updated_at = $5 "
       "WHERE statistic = $1 AND version = $2 AND player = $3",
-      // kStatisticValue: statistic, version, player
-      "SELECT value FROM statistic_values WHERE statistic = $1 AND version = $2 AND player = $3",
       // kAddToBucket: statistic, version, bucket, players (> 0)
       "INSERT INTO statistic_buckets (statistic, version, bucket, players) VALUES ($1, $2, $3, $4) "
       "ON CONFLICT (statistic, version, bucket) DO UPDATE SET "
@@ -126,16 +131,36 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "WHERE statistic = $1 AND version = $2 AND bucket = $3",
       // kTopOfBoard: statistic, version, count. Board order: value, then player, descending.
       BOARD_ROWS "ORDER BY s.value DESC, s.player DESC LIMIT $3",
-      // kAboveOnBoard: statistic, version, value, player, count; nearest first
-      BOARD_ROWS "AND (s.value, s.player) > ($3, $4) ORDER BY s.value ASC, s.player ASC LIMIT $5",
-      // kBelowOnBoard: statistic, version, value, player, count; nearest first
-      BOARD_ROWS "AND (s.value, s.player) < ($3, $4) ORDER BY s.value DESC, s.player DESC LIMIT $5",
-      // kPlayersInBucketsAbove: statistic, version, bucket
-      "SELECT COALESCE(SUM(players), 0) FROM statistic_buckets "
-      "WHERE statistic = $1 AND version = $2 AND bucket > $3",
-      // kCountBetweenValues: statistic, version, low, high; values strictly between the two
-      "SELECT COUNT(*) FROM statistic_values "
-      "WHERE statistic = $1 AND version = $2 AND value > $3 AND value < $4",
+      // kAroundOnBoard: statistic, version, player, count. The player's row and up to `count`
+      // rows on either side of it, in board order, with the account of each; beside every row
+      // the same two counts for the highest value among them: how many players hold a greater
+      // value (the buckets above its own, plus a count inside its own) and how many hold it.
+      // Its own bucket is the highest whose start is not above it; a board's buckets are
+      // counted with every value on it, so that bucket's row is there.
+      "WITH own AS (SELECT value FROM statistic_values "
+      "WHERE statistic = $1 AND version = $2 AND player = $3), "
+      "near AS (SELECT value, player FROM (SELECT s.value, s.player FROM statistic_values s, own "
+      "WHERE s.statistic = $1 AND s.version = $2 AND (s.value, s.player) > (own.value, $3) "
+      "ORDER BY s.value ASC, s.player ASC LIMIT $4) AS above "
+      "UNION ALL SELECT own.value, $3 FROM own "
+      "UNION ALL SELECT value, player FROM (SELECT s.value, s.player FROM statistic_values s, own "
+      "WHERE s.statistic = $1 AND s.version = $2 AND (s.value, s.player) < (own.value, $3) "
+      "ORDER BY s.value DESC, s.player DESC LIMIT $4) AS below), "
+      "highest AS (SELECT MAX(value) AS value FROM near), "
+      "home AS (SELECT b.bucket FROM statistic_buckets b, highest "
+      "WHERE b.statistic = $1 AND b.version = $2 AND " BUCKET_START("b.bucket") " <= highest.value "
+      "ORDER BY b.bucket DESC LIMIT 1), "
+      "counts AS (SELECT "
+      "(SELECT COALESCE(SUM(b.players), 0) FROM statistic_buckets b, home "
+      "WHERE b.statistic = $1 AND b.version = $2 AND b.bucket > home.bucket) + "
+      "(SELECT COUNT(*) FROM statistic_values s, highest, home "
+      "WHERE s.statistic = $1 AND s.version = $2 AND s.value > highest.value "
+      "AND s.value < " BUCKET_START("(home.bucket + 1)") ") AS above, "
+      "(SELECT COUNT(*) FROM statistic_values s, highest "
+      "WHERE s.statistic = $1 AND s.version = $2 AND s.value = highest.value) AS holding) "
+      "SELECT p.player_id, p.display_name, p.avatar_url, n.value, n.player, c.above, c.holding "
+      "FROM near n JOIN players p ON p.id = n.player CROSS JOIN counts c "
+      "ORDER BY n.value DESC, n.player DESC",
       // kBoardValues: statistic, version
       "SELECT value FROM statistic_values WHERE statistic = $1 AND version = $2",
       // kDeleteBuckets: statistic, version
@@ -162,5 +187,6 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
 }
 
 #undef BOARD_ROWS
+#undef BUCKET_START
 
 }  // namespace backend::storage
