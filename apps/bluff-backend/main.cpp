@@ -203,7 +203,8 @@ int main(int argc, char** argv) {
                                             : std::string("expected DAY HH:MM, e.g. mon 00:00");
       });
   cli.add_option("--top-cache-ms", top_cache_ms,
-                 "Milliseconds a read top of a leaderboard serves other readers; 0: none")
+                 "Milliseconds a read top of a leaderboard, and the counts behind ranks, serve "
+                 "other readers; 0: none")
       ->envname("BLUFF_BACKEND_TOP_CACHE_MS")
       ->check(CLI::Range(0, 60000));
   cli.add_option("--test-clock-offset", clock_offset,
@@ -221,6 +222,7 @@ int main(int argc, char** argv) {
     options.database = database.empty() ? app::DefaultDatabase(data_folder) : database;
     options.connections = database_connections;
     options.sqlite_synchronous = synchronous;
+    options.board_cache_lifetime = std::chrono::milliseconds(top_cache_ms);
     return options;
   };
   auto* admin = app::AddAdminCommands(cli, [&] {

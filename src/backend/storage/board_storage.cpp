@@ -37,10 +37,20 @@ RowCallback CollectBoard(std::vector<Row5>& rows) {
   };
 }
 
+// Drops a board's bucket counts when it goes: after the change to them has committed.
+struct ForgetCounts {
+  BucketCountsCache& cache;
+  std::string_view statistic;
+  std::int64_t version;
+  ~ForgetCounts() { cache.Forget(statistic, version); }
+};
+
 }  // namespace
 
 std::int64_t SqlStorage::UpdateStatistic(const StatisticUpdate& update) {
   auto connection = pool_->Acquire();
+  // Also when the transaction fails: it may have committed before the failure was seen.
+  const ForgetCounts forget{bucket_counts_, update.statistic, update.version};
   return InTransaction(*connection, [&] {
     const std::string_view statistic = update.statistic;
     const Params key = {statistic, update.version, update.player};
@@ -102,28 +112,41 @@ std::vector<BoardEntry> SqlStorage::TopOfBoard(std::string_view statistic, std::
   return entries;
 }
 
+std::int64_t SqlStorage::PlayersInBucketsAbove(Connection& connection, std::string_view statistic,
+                                               std::int64_t version, std::int64_t value) {
+  const auto bucket = StatisticBucket(value);
+  if (const auto kept = bucket_counts_.PlayersAbove(statistic, version, bucket)) return *kept;
+  const auto changes = bucket_counts_.Changes();
+  BucketCountsCache::Counts counts;
+  Run(connection, Query::kBoardBuckets, {statistic, version},
+      [&](const Row& row) { counts.emplace_back(row.Int(0), row.Int(1)); });
+  return bucket_counts_.Keep(statistic, version, std::move(counts), changes, bucket);
+}
+
 std::vector<BoardEntry> SqlStorage::AroundPlayer(std::string_view statistic, std::int64_t version,
                                                  PlayerKey player, std::int64_t count) {
   if (count < 1) return {};
   auto connection = pool_->Acquire();
   // One statement: enough rows on either side to centre the player, or to fill up from one
-  // side at a board's end, and the counts that place the highest of them.
+  // side at a board's end, and the counts inside the bucket of the highest of them.
   std::vector<Row5> window;
-  std::int64_t above_highest = 0;    // players with a greater value than the window's highest
+  std::int64_t above_in_bucket = 0;  // players above the window's highest value, in its bucket
   std::int64_t holding_highest = 0;  // players holding that value, in the window or above it
   const auto collect = CollectBoard(window);
   Run(*connection, Query::kAroundOnBoard, {statistic, version, player, count - 1},
       [&](const Row& row) {
         collect(row);
-        above_highest = row.Int(5);
+        above_in_bucket = row.Int(5);
         holding_highest = row.Int(6);
       });
   const auto own = std::find_if(window.begin(), window.end(),
                                 [&](const Row5& row) { return row.player == player; });
   if (own == window.end()) return {};
+  const std::int64_t highest = window.front().entry.value;
+  const std::int64_t above_highest =
+      above_in_bucket + PlayersInBucketsAbove(*connection, statistic, version, highest);
   // Positions: the window is contiguous in board order, so every player between a lower value
   // and the highest is one of its rows.
-  const std::int64_t highest = window.front().entry.value;
   std::int64_t between = 0;  // rows between the highest value and this one's
   std::int64_t group = 0;    // rows so far with this one's value
   for (std::size_t i = 0; i < window.size(); ++i) {
@@ -156,6 +179,7 @@ std::vector<BoardEntry> SqlStorage::AroundPlayer(std::string_view statistic, std
 
 std::int64_t SqlStorage::RebuildBoardBuckets(std::string_view statistic, std::int64_t version) {
   auto connection = pool_->Acquire();
+  const ForgetCounts forget{bucket_counts_, statistic, version};
   return InTransaction(*connection, [&] {
     std::map<std::int64_t, std::int64_t> buckets;
     std::int64_t players = 0;

@@ -2,6 +2,7 @@
 // Opens the storage that a --database value names and brings its schema up to date:
 // "postgresql://..." (or "postgres://...") is PostgreSQL, anything else a SQLite file.
 
+#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -14,6 +15,8 @@ struct StorageOptions {
   std::string database;
   std::size_t connections = 1;  // PostgreSQL: one per service thread; SQLite always has one
   std::string sqlite_synchronous = "normal";
+  // How long a node's board reads may lag other nodes' submissions (see BucketCountsCache).
+  std::chrono::milliseconds board_cache_lifetime{1000};
 };
 
 bool IsPostgresAddress(const std::string& database);

@@ -1,5 +1,8 @@
 #include "backend/storage/queries.h"
 
+#include <cstdint>
+#include <string>
+
 namespace backend::storage {
 
 // The rows of one board with each entry's account: player_id, display_name, avatar_url, value
@@ -8,12 +11,51 @@ namespace backend::storage {
   "SELECT p.player_id, p.display_name, p.avatar_url, s.value, s.player FROM statistic_values " \
   "s JOIN players p ON p.id = s.player WHERE s.statistic = $1 AND s.version = $2 "
 
-// The smallest value of bucket `b` (StatisticBucketStart in statistic_buckets.h, whose
-// constants these are): exact below 256, then 128 buckets per power of two.
-#define BUCKET_START(b)                                  \
-  "(CASE WHEN " b " < 256 THEN " b " ELSE (" b " - ((" b \
-  " - 128) / 128) * 128) << "                            \
-  "CAST((" b " - 128) / 128 AS INTEGER) END)"
+namespace {
+
+// The first value above the bucket of the column `value` (StatisticBucket and
+// StatisticBucketStart in statistic_buckets.h, whose rule this is): one past it below 256, then
+// the next multiple of the bucket's width, 1/128 of its power of two.
+std::string NextBucketStartSql(const std::string& value) {
+  std::string sql = "CASE WHEN " + value + " < 256 THEN " + value + " + 1";
+  // Values stop at the statistic limit, far below the last power written out.
+  for (int shift = 1; shift <= 54; ++shift) {
+    const auto s = std::to_string(shift);
+    sql += " WHEN " + value + " < " + std::to_string(std::int64_t{256} << shift) + " THEN ((" +
+           value + " >> " + s + ") + 1) << " + s;
+  }
+  return sql + " ELSE 9223372036854775807 END";
+}
+
+// kAroundOnBoard: statistic, version, player, count. The player's row and up to `count` rows on
+// either side of it, in board order, with the account of each; beside every row the same two
+// counts for the highest value among them: how many players above it share its bucket, and
+// how many hold it. The players of the buckets above come from the counts (kBoardBuckets).
+const std::string& AroundOnBoardText() {
+  static const std::string text =
+      "WITH own AS (SELECT value FROM statistic_values "
+      "WHERE statistic = $1 AND version = $2 AND player = $3), "
+      "near AS (SELECT * FROM (" BOARD_ROWS
+      "AND (s.value, s.player) > ((SELECT value FROM own), $3) "
+      "ORDER BY s.value ASC, s.player ASC LIMIT $4) AS above "
+      "UNION ALL SELECT p.player_id, p.display_name, p.avatar_url, own.value, p.id "
+      "FROM own JOIN players p ON p.id = $3 "
+      "UNION ALL SELECT * FROM (" BOARD_ROWS
+      "AND (s.value, s.player) < ((SELECT value FROM own), $3) "
+      "ORDER BY s.value DESC, s.player DESC LIMIT $4) AS below), "
+      "highest AS (SELECT value, " +
+      NextBucketStartSql("value") +
+      " AS next_bucket FROM (SELECT MAX(value) AS value FROM near) AS top) "
+      "SELECT n.player_id, n.display_name, n.avatar_url, n.value, n.player, "
+      "(SELECT COUNT(*) FROM statistic_values WHERE statistic = $1 AND version = $2 "
+      "AND value > (SELECT value FROM highest) AND value < (SELECT next_bucket FROM highest)), "
+      "(SELECT COUNT(*) FROM statistic_values WHERE statistic = $1 AND version = $2 "
+      "AND value = (SELECT value FROM highest)) "
+      "FROM near n ORDER BY n.value DESC, n.player DESC";
+  return text;
+}
+
+}  // namespace
 
 const std::array<const char*, kQueryCount>& QueryTexts() {
   static const std::array<const char*, kQueryCount> texts = {
@@ -131,36 +173,10 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "WHERE statistic = $1 AND version = $2 AND bucket = $3",
       // kTopOfBoard: statistic, version, count. Board order: value, then player, descending.
       BOARD_ROWS "ORDER BY s.value DESC, s.player DESC LIMIT $3",
-      // kAroundOnBoard: statistic, version, player, count. The player's row and up to `count`
-      // rows on either side of it, in board order, with the account of each; beside every row
-      // the same two counts for the highest value among them: how many players hold a greater
-      // value (the buckets above its own, plus a count inside its own) and how many hold it.
-      // Its own bucket is the highest whose start is not above it; a board's buckets are
-      // counted with every value on it, so that bucket's row is there.
-      "WITH own AS (SELECT value FROM statistic_values "
-      "WHERE statistic = $1 AND version = $2 AND player = $3), "
-      "near AS (SELECT value, player FROM (SELECT s.value, s.player FROM statistic_values s, own "
-      "WHERE s.statistic = $1 AND s.version = $2 AND (s.value, s.player) > (own.value, $3) "
-      "ORDER BY s.value ASC, s.player ASC LIMIT $4) AS above "
-      "UNION ALL SELECT own.value, $3 FROM own "
-      "UNION ALL SELECT value, player FROM (SELECT s.value, s.player FROM statistic_values s, own "
-      "WHERE s.statistic = $1 AND s.version = $2 AND (s.value, s.player) < (own.value, $3) "
-      "ORDER BY s.value DESC, s.player DESC LIMIT $4) AS below), "
-      "highest AS (SELECT MAX(value) AS value FROM near), "
-      "home AS (SELECT b.bucket FROM statistic_buckets b, highest "
-      "WHERE b.statistic = $1 AND b.version = $2 AND " BUCKET_START("b.bucket") " <= highest.value "
-      "ORDER BY b.bucket DESC LIMIT 1), "
-      "counts AS (SELECT "
-      "(SELECT COALESCE(SUM(b.players), 0) FROM statistic_buckets b, home "
-      "WHERE b.statistic = $1 AND b.version = $2 AND b.bucket > home.bucket) + "
-      "(SELECT COUNT(*) FROM statistic_values s, highest, home "
-      "WHERE s.statistic = $1 AND s.version = $2 AND s.value > highest.value "
-      "AND s.value < " BUCKET_START("(home.bucket + 1)") ") AS above, "
-      "(SELECT COUNT(*) FROM statistic_values s, highest "
-      "WHERE s.statistic = $1 AND s.version = $2 AND s.value = highest.value) AS holding) "
-      "SELECT p.player_id, p.display_name, p.avatar_url, n.value, n.player, c.above, c.holding "
-      "FROM near n JOIN players p ON p.id = n.player CROSS JOIN counts c "
-      "ORDER BY n.value DESC, n.player DESC",
+      // kAroundOnBoard
+      AroundOnBoardText().c_str(),
+      // kBoardBuckets: statistic, version
+      "SELECT bucket, players FROM statistic_buckets WHERE statistic = $1 AND version = $2",
       // kBoardValues: statistic, version
       "SELECT value FROM statistic_values WHERE statistic = $1 AND version = $2",
       // kDeleteBuckets: statistic, version
@@ -187,6 +203,5 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
 }
 
 #undef BOARD_ROWS
-#undef BUCKET_START
 
 }  // namespace backend::storage

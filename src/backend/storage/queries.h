@@ -51,6 +51,7 @@ enum class Query : std::size_t {
   kRemoveFromBucket,
   kTopOfBoard,
   kAroundOnBoard,
+  kBoardBuckets,
   kBoardValues,
   kDeleteBuckets,
   kFriendCodeOf,

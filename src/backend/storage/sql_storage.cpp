@@ -42,8 +42,9 @@ std::optional<api::AccountInfo> ReadAccount(Connection& connection, PlayerKey pl
 
 }  // namespace
 
-SqlStorage::SqlStorage(std::string engine, std::unique_ptr<ConnectionPool> pool)
-    : engine_(std::move(engine)), pool_(std::move(pool)) {}
+SqlStorage::SqlStorage(std::string engine, std::unique_ptr<ConnectionPool> pool,
+                       std::chrono::milliseconds board_cache_lifetime)
+    : engine_(std::move(engine)), pool_(std::move(pool)), bucket_counts_(board_cache_lifetime) {}
 
 bool SqlStorage::Healthy() {
   try {
