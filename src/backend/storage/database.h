@@ -32,6 +32,13 @@ class Row {
 };
 using RowCallback = std::function<void(const Row&)>;
 
+// One statement of a batch (Connection::RunBatchInTransaction), with what to do with its rows.
+struct BatchStatement {
+  Query query;
+  std::vector<Param> params;
+  RowCallback on_row = {};
+};
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -48,6 +55,11 @@ class Connection {
   virtual void Rollback() = 0;
   // Inside a transaction: waits until no other process is migrating the same database.
   virtual void LockForMigration() = 0;
+  // Runs the statements, none of which needs another's answer for its parameters, in one write
+  // transaction: committed when all succeed, rolled back (and the error thrown) otherwise. The
+  // rows may be handed over only once the transaction has committed. PostgreSQL sends the
+  // whole transaction at once, one round trip instead of one per statement.
+  virtual void RunBatchInTransaction(std::span<const BatchStatement> statements);
 };
 
 using Params = std::initializer_list<Param>;

@@ -75,6 +75,10 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "INSERT INTO currency_balances (player, currency, balance) VALUES ($1, $2, $3)",
       // kInsertSession: ticket_hash, player, created_at, expires_at
       "INSERT INTO sessions (ticket_hash, player, created_at, expires_at) VALUES ($1, $2, $3, $4)",
+      // kInsertSessionByCustomId: ticket_hash, custom_id, created_at, expires_at; nothing when
+      // no player has the custom id
+      "INSERT INTO sessions (ticket_hash, player, created_at, expires_at) "
+      "SELECT $1, id, $3, $4 FROM players WHERE custom_id = $2",
       // kFindSession
       "SELECT s.player, p.player_id, s.expires_at, p.last_seen_at FROM sessions s "
       "JOIN players p ON p.id = s.player WHERE s.ticket_hash = $1",
@@ -91,6 +95,9 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "UPDATE players SET avatar_url = $2 WHERE id = $1",
       // kAllPlayerData
       "SELECT key, value, is_public, updated_at FROM player_data WHERE player = $1",
+      // kAllPlayerDataByCustomId
+      "SELECT key, value, is_public, updated_at FROM player_data "
+      "WHERE player = (SELECT id FROM players WHERE custom_id = $1)",
       // kPublicPlayerData
       "SELECT key, value, is_public, updated_at FROM player_data "
       "WHERE player = $1 AND is_public = 1",
@@ -128,6 +135,9 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "DELETE FROM title_news WHERE news_id = $1",
       // kBalances
       "SELECT currency, balance FROM currency_balances WHERE player = $1",
+      // kBalancesByCustomId
+      "SELECT currency, balance FROM currency_balances "
+      "WHERE player = (SELECT id FROM players WHERE custom_id = $1)",
       // kInsertLedger: player, currency, change, idempotency_key, created_at. Nothing comes
       // back when the key was used; a concurrent twin waits for the first to commit.
       "INSERT INTO currency_ledger (player, currency, change, balance_after, idempotency_key, "

@@ -62,6 +62,9 @@ class SqlStorage final : public Storage {
   std::vector<FriendEntry> Friends(PlayerKey player) override;
 
  private:
+  // A returning player's login, in one batch; nothing (and nothing written) when no player
+  // has the custom id.
+  std::optional<LoginResult> ReturningLogin(Connection& connection, const LoginRequest& request);
   api::AccountInfo UpdateAccount(Query query, PlayerKey player, std::string_view text);
   // The players of the buckets above the one of `value`, from the counts at hand or read now.
   std::int64_t PlayersInBucketsAbove(Connection& connection, std::string_view statistic,
