@@ -60,6 +60,8 @@ class Connection {
   // rows may be handed over only once the transaction has committed. PostgreSQL sends the
   // whole transaction at once, one round trip instead of one per statement.
   virtual void RunBatchInTransaction(std::span<const BatchStatement> statements);
+  // Whether a batch costs less than its statements one by one (they cross a network).
+  virtual bool BatchesSaveRoundTrips() const { return false; }
 };
 
 using Params = std::initializer_list<Param>;

@@ -87,6 +87,8 @@ class PostgresConnection final : public Connection {
   // BEGIN, the statements and COMMIT go out together in pipeline mode, then the answers are
   // read in order: one round trip. After a failure the server skips the rest up to the sync
   // and leaves the transaction aborted, so it is rolled back.
+  bool BatchesSaveRoundTrips() const override { return true; }
+
   void RunBatchInTransaction(std::span<const BatchStatement> statements) override {
     EnsureConnected();
     for (const auto& statement : statements) Prepared(statement.query);

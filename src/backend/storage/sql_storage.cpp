@@ -66,8 +66,11 @@ bool SqlStorage::Healthy() {
 
 std::optional<LoginResult> SqlStorage::Login(const LoginRequest& request) {
   auto connection = pool_->Acquire();
-  if (auto returning = ReturningLogin(*connection, request)) return returning;
-  // The first login (or one racing it): looked up again, and the account made when asked.
+  // Over a network most logins are a returning player's: tried first as one batch.
+  if (connection->BatchesSaveRoundTrips()) {
+    if (auto returning = ReturningLogin(*connection, request)) return returning;
+  }
+  // Statement by statement: the player found, or the account made when asked.
   return InTransaction(*connection, [&]() -> std::optional<LoginResult> {
     LoginResult result;
     bool found = false;
