@@ -50,6 +50,17 @@ TEST_P(ConnectionTest, PipelinedRequestsAreAnsweredInOrderOnOneConnection) {
   EXPECT_EQ(connection.Receive(body), 200);
 }
 
+TEST_P(ConnectionTest, HeadAnswersAsGetWouldWithoutTheBody) {
+  auto connection = Connect();
+  connection.Send("HEAD " + std::string(api::kHealthPath) + " HTTP/1.1\r\n\r\n" + HealthRequest());
+  // The head says how long the body would be, and the next answer follows it at once.
+  std::string head, body;
+  ASSERT_EQ(connection.ReceiveHead(head), 200);
+  EXPECT_NE(head.find("Content-Length: "), std::string::npos);
+  ASSERT_EQ(connection.Receive(body), 200);
+  EXPECT_EQ(json::parse(body)["status"], "ok");
+}
+
 TEST_P(ConnectionTest, AClientWaitingFor100ContinueGetsItThenItsAnswer) {
   auto connection = Connect();
   const std::string body = json{{"custom_id", "patient"}}.dump();

@@ -18,11 +18,19 @@ class HttpConnection {
   void Send(const std::string& request);
   // The next answer's status; its body in `body`. Throws when the connection ends.
   int Receive(std::string& body);
+  // The next answer's status when it comes without a body (the answer to a HEAD); its status
+  // line and headers in `head`.
+  int ReceiveHead(std::string& head);
   // Whether the service closes the connection within a second, once what it sent before was
   // read.
   bool Closed();
 
  private:
+  // Reads until a whole head is buffered; returns where it ends (past its blank line).
+  std::size_t BufferHead();
+  // Appends what one read brings; throws when the connection has ended.
+  void Read();
+
   int fd_ = -1;
   std::string buffer_;
 };

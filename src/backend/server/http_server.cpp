@@ -256,7 +256,9 @@ bool HttpServer::AnswerNext(std::string& in, std::size_t& offset, std::string& o
     return false;
   }
   HttpRequest request;
-  request.method = std::move(head->method);
+  // HEAD is GET without the body: same status and headers.
+  const bool head_only = head->method == "HEAD";
+  request.method = head_only ? std::string("GET") : std::move(head->method);
   SplitTarget(head->target, request.path, request.params);
   request.authorization = std::move(head->authorization);
   request.body = pending.substr(head->head_bytes, head->content_length);
@@ -264,6 +266,7 @@ bool HttpServer::AnswerNext(std::string& in, std::size_t& offset, std::string& o
   const auto answer = router_.Handle(request);
   keep_alive = head->keep_alive && !stopping_;
   AppendResponse(out, answer.status, answer.body, keep_alive, answer.retry_after_seconds);
+  if (head_only) out.resize(out.size() - answer.body.size());
   offset += size;
   continued = false;
   return true;
