@@ -112,10 +112,10 @@ std::vector<BoardEntry> SqlStorage::TopOfBoard(std::string_view statistic, std::
   return entries;
 }
 
-std::int64_t SqlStorage::PlayersInBucketsAbove(Connection& connection, std::string_view statistic,
-                                               std::int64_t version, std::int64_t value) {
+BucketCountsCache::Place SqlStorage::BucketPlace(Connection& connection, std::string_view statistic,
+                                                 std::int64_t version, std::int64_t value) {
   const auto bucket = StatisticBucket(value);
-  if (const auto kept = bucket_counts_.PlayersAbove(statistic, version, bucket)) return *kept;
+  if (const auto kept = bucket_counts_.Find(statistic, version, bucket)) return *kept;
   const auto changes = bucket_counts_.Changes();
   BucketCountsCache::Counts counts;
   Run(connection, Query::kBoardBuckets, {statistic, version},
@@ -130,21 +130,25 @@ std::vector<BoardEntry> SqlStorage::AroundPlayer(std::string_view statistic, std
   // One statement: enough rows on either side to centre the player, or to fill up from one
   // side at a board's end, and the counts inside the bucket of the highest of them.
   std::vector<Row5> window;
-  std::int64_t above_in_bucket = 0;  // players above the window's highest value, in its bucket
+  std::optional<std::int64_t> above_in_bucket;  // players above the highest value, in its bucket
+  std::optional<std::int64_t> below_in_bucket;  // or those below it (whichever end is nearer)
   std::int64_t holding_highest = 0;  // players holding that value, in the window or above it
   const auto collect = CollectBoard(window);
   Run(*connection, Query::kAroundOnBoard, {statistic, version, player, count - 1},
       [&](const Row& row) {
         collect(row);
-        above_in_bucket = row.Int(5);
-        holding_highest = row.Int(6);
+        if (!row.IsNull(5)) above_in_bucket = row.Int(5);
+        if (!row.IsNull(6)) below_in_bucket = row.Int(6);
+        holding_highest = row.Int(7);
       });
   const auto own = std::find_if(window.begin(), window.end(),
                                 [&](const Row5& row) { return row.player == player; });
   if (own == window.end()) return {};
   const std::int64_t highest = window.front().entry.value;
+  const auto bucket = BucketPlace(*connection, statistic, version, highest);
   const std::int64_t above_highest =
-      above_in_bucket + PlayersInBucketsAbove(*connection, statistic, version, highest);
+      bucket.above +
+      above_in_bucket.value_or(bucket.in - below_in_bucket.value_or(0) - holding_highest);
   // Positions: the window is contiguous in board order, so every player between a lower value
   // and the highest is one of its rows.
   std::int64_t between = 0;  // rows between the highest value and this one's

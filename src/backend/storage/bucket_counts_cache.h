@@ -31,20 +31,25 @@ class BucketCountsCache {
     return changes_;
   }
 
-  // The players in buckets above `bucket`; nothing when the board's counts are not at hand.
-  std::optional<std::int64_t> PlayersAbove(std::string_view statistic, std::int64_t version,
-                                           std::int64_t bucket) {
+  // The players in `bucket`, and in the buckets above it.
+  struct Place {
+    std::int64_t in = 0;
+    std::int64_t above = 0;
+  };
+
+  // The bucket's place; nothing when the board's counts are not at hand.
+  std::optional<Place> Find(std::string_view statistic, std::int64_t version, std::int64_t bucket) {
     if (lifetime_.count() <= 0) return std::nullopt;
     std::lock_guard lock(mutex_);
     const auto found = boards_.find({std::string(statistic), version});
     if (found == boards_.end() || Clock::now() >= found->second.expires) return std::nullopt;
-    return Above(found->second.from_up, bucket);
+    return PlaceOf(found->second.from_up, bucket);
   }
 
   // Keeps the counts read, unless a board changed since `changes` was taken; answers the
-  // players above `bucket` from them either way.
-  std::int64_t Keep(std::string_view statistic, std::int64_t version, Counts counts,
-                    std::uint64_t changes, std::int64_t bucket) {
+  // place of `bucket` from them either way.
+  Place Keep(std::string_view statistic, std::int64_t version, Counts counts, std::uint64_t changes,
+             std::int64_t bucket) {
     std::sort(counts.begin(), counts.end());
     // Each bucket's players from it up: its own and those of every later bucket.
     std::int64_t sum = 0;
@@ -52,14 +57,14 @@ class BucketCountsCache {
       sum += it->second;
       it->second = sum;
     }
-    const auto above = Above(counts, bucket);
-    if (lifetime_.count() <= 0) return above;
+    const auto place = PlaceOf(counts, bucket);
+    if (lifetime_.count() <= 0) return place;
     std::lock_guard lock(mutex_);
-    if (changes != changes_) return above;
+    if (changes != changes_) return place;
     const auto now = Clock::now();
     std::erase_if(boards_, [&](const auto& board) { return now >= board.second.expires; });
     boards_[{std::string(statistic), version}] = {std::move(counts), now + lifetime_};
-    return above;
+    return place;
   }
 
   void Forget(std::string_view statistic, std::int64_t version) {
@@ -75,12 +80,14 @@ class BucketCountsCache {
     Clock::time_point expires;
   };
 
-  // Players above `bucket`: those from the first bucket above it up.
-  static std::int64_t Above(const Counts& from_up, std::int64_t bucket) {
-    const auto next =
-        std::upper_bound(from_up.begin(), from_up.end(), bucket,
-                         [](std::int64_t wanted, const auto& row) { return wanted < row.first; });
-    return next == from_up.end() ? 0 : next->second;
+  // From (bucket, players from it up) rows: the players from the first bucket above `bucket`
+  // up, and from `bucket` itself (or the first above it) up.
+  static Place PlaceOf(const Counts& from_up, std::int64_t bucket) {
+    const auto from = [&](auto found) { return found == from_up.end() ? 0 : found->second; };
+    const auto by_bucket = [](const auto& row, std::int64_t wanted) { return row.first < wanted; };
+    const auto at = std::lower_bound(from_up.begin(), from_up.end(), bucket, by_bucket);
+    const auto above = std::lower_bound(from_up.begin(), from_up.end(), bucket + 1, by_bucket);
+    return {from(at) - from(above), from(above)};
   }
 
   std::chrono::milliseconds lifetime_;

@@ -13,24 +13,26 @@ namespace backend::storage {
 
 namespace {
 
-// The first value above the bucket of the column `value` (StatisticBucket and
-// StatisticBucketStart in statistic_buckets.h, whose rule this is): one past it below 256, then
-// the next multiple of the bucket's width, 1/128 of its power of two.
-std::string NextBucketStartSql(const std::string& value) {
-  std::string sql = "CASE WHEN " + value + " < 256 THEN " + value + " + 1";
+// The first value of the bucket of the column `value`, or (`next`) the first value above it
+// (StatisticBucket and StatisticBucketStart in statistic_buckets.h, whose rule this is): the
+// value itself below 256, then multiples of the bucket's width, 1/128 of its power of two.
+std::string BucketBoundSql(const std::string& value, bool next) {
+  std::string sql = "CASE WHEN " + value + " < 256 THEN " + value + (next ? " + 1" : "");
   // Values stop at the statistic limit, far below the last power written out.
   for (int shift = 1; shift <= 54; ++shift) {
     const auto s = std::to_string(shift);
     sql += " WHEN " + value + " < " + std::to_string(std::int64_t{256} << shift) + " THEN ((" +
-           value + " >> " + s + ") + 1) << " + s;
+           value + " >> " + s + ")" + (next ? " + 1" : "") + ") << " + s;
   }
-  return sql + " ELSE 9223372036854775807 END";
+  return sql + (next ? " ELSE 9223372036854775807 END" : " ELSE " + value + " END");
 }
 
 // kAroundOnBoard: statistic, version, player, count. The player's row and up to `count` rows on
-// either side of it, in board order, with the account of each; beside every row the same two
-// counts for the highest value among them: how many players above it share its bucket, and
-// how many hold it. The players of the buckets above come from the counts (kBoardBuckets).
+// either side of it, in board order, with the account of each; beside every row the same
+// counts for the highest value among them, from the nearer end of its bucket: the players above
+// it in the bucket (nothing when the lower end is nearer) or the players below it in the bucket
+// (nothing when the upper end is nearer), and the players holding it. The bucket's own count
+// and those of the buckets above come from kBoardBuckets.
 const std::string& AroundOnBoardText() {
   static const std::string text =
       "WITH own AS (SELECT value FROM statistic_values "
@@ -44,11 +46,17 @@ const std::string& AroundOnBoardText() {
       "AND (s.value, s.player) < ((SELECT value FROM own), $3) "
       "ORDER BY s.value DESC, s.player DESC LIMIT $4) AS below), "
       "highest AS (SELECT value, " +
-      NextBucketStartSql("value") +
-      " AS next_bucket FROM (SELECT MAX(value) AS value FROM near) AS top) "
+      BucketBoundSql("value", false) + " AS bucket_start, " + BucketBoundSql("value", true) +
+      " AS next_bucket FROM (SELECT MAX(value) AS value FROM near) AS top), "
+      "nearer AS (SELECT value - bucket_start < next_bucket - value AS low FROM highest) "
       "SELECT n.player_id, n.display_name, n.avatar_url, n.value, n.player, "
+      "CASE WHEN (SELECT low FROM nearer) THEN NULL ELSE "
       "(SELECT COUNT(*) FROM statistic_values WHERE statistic = $1 AND version = $2 "
-      "AND value > (SELECT value FROM highest) AND value < (SELECT next_bucket FROM highest)), "
+      "AND value > (SELECT value FROM highest) AND value < (SELECT next_bucket FROM highest)) END, "
+      "CASE WHEN (SELECT low FROM nearer) THEN "
+      "(SELECT COUNT(*) FROM statistic_values WHERE statistic = $1 AND version = $2 "
+      "AND value >= (SELECT bucket_start FROM highest) AND value < (SELECT value FROM highest)) "
+      "ELSE NULL END, "
       "(SELECT COUNT(*) FROM statistic_values WHERE statistic = $1 AND version = $2 "
       "AND value = (SELECT value FROM highest)) "
       "FROM near n ORDER BY n.value DESC, n.player DESC";

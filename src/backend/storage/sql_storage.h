@@ -66,9 +66,10 @@ class SqlStorage final : public Storage {
   // has the custom id.
   std::optional<LoginResult> ReturningLogin(Connection& connection, const LoginRequest& request);
   api::AccountInfo UpdateAccount(Query query, PlayerKey player, std::string_view text);
-  // The players of the buckets above the one of `value`, from the counts at hand or read now.
-  std::int64_t PlayersInBucketsAbove(Connection& connection, std::string_view statistic,
-                                     std::int64_t version, std::int64_t value);
+  // The players in the bucket of `value` and in those above it, from the counts at hand or
+  // read now.
+  BucketCountsCache::Place BucketPlace(Connection& connection, std::string_view statistic,
+                                       std::int64_t version, std::int64_t value);
 
   std::string engine_;
   std::unique_ptr<ConnectionPool> pool_;
