@@ -98,6 +98,7 @@ int main(int argc, char** argv) {
   std::int64_t clock_offset = 0;
   std::int64_t machine_clock_skew = 0;
   int top_cache_ms = 1000;
+  int rank_cache_ms = 0;
   int cleanup_interval = 60;
 
   CLI::App cli{
@@ -167,6 +168,12 @@ int main(int argc, char** argv) {
                  "Milliseconds a read top of a leaderboard serves other readers; 0: none")
       ->envname("BLUFF_BACKEND_TOP_CACHE_MS")
       ->check(CLI::Range(0, 60000));
+  cli.add_option("--rank-cache-ms", rank_cache_ms,
+                 "Milliseconds the player counts behind ranks serve other readers; 0: none. Only "
+                 "for a single instance: beside other instances a rank would mix their fresh "
+                 "rows with old counts")
+      ->envname("BLUFF_BACKEND_RANK_CACHE_MS")
+      ->check(CLI::Range(0, 60000));
   cli.add_option("--test-clock-offset", clock_offset,
                  "For tests only: seconds added to the service's clock (moves weeks, expiries)")
       ->check(CLI::Range(-std::int64_t{1} << 40, std::int64_t{1} << 40));
@@ -191,6 +198,7 @@ int main(int argc, char** argv) {
     options.database = database.empty() ? app::DefaultDatabase(data_folder) : database;
     options.connections = database_connections;
     options.sqlite_synchronous = synchronous;
+    options.board_cache_lifetime = std::chrono::milliseconds(rank_cache_ms);
     return options;
   };
   auto* admin = app::AddAdminCommands(cli, [&] {

@@ -1,7 +1,8 @@
 // backend_load: starts bluff-backend with one service thread pinned to one core, on SQLite and
 // on PostgreSQL (a server this program starts, as the tests do), and prints for each: guest
-// logins per second (new accounts, then returning ones), player-data writes per second, and the
-// p50 and p99 latency of logins paced at half the rate measured. Only 127.0.0.1 is contacted.
+// logins per second (new accounts, then returning ones, one at a time and pipelined),
+// player-data writes per second, and the p50 and p99 latency of logins paced at half the rate
+// measured one at a time. Only 127.0.0.1 is contacted.
 
 #include <sched.h>
 #include <signal.h>
@@ -19,14 +20,17 @@
 
 #include "backend/api/routes.h"
 #include "backend_process.h"
-#include "http_connection.h"
 #include "postgres_server.h"
 #include "process_cpu.h"
+#include "raw_http_connection.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace backend;
+
+// Requests kept in flight on one connection by the pipelined phase.
+constexpr int kPipelineDepth = 16;
 
 struct Figures {
   double per_second = 0;
@@ -44,31 +48,42 @@ double Percentile(std::vector<double>& samples, double fraction) {
   return samples[at];
 }
 
-// Runs `make_request(i)` for `seconds` on one connection, one request at a time (cpp-httplib
-// reads one request at a time per connection and does not look at pipelined bytes it already
-// holds). With `rate` > 0 each request waits for its scheduled time and its latency counts from
+// Runs `make_request(i)` for `seconds` on one connection, `depth` requests in flight: 1 sends
+// each once the last is answered; more keeps that many pipelined, so the service never waits
+// for the client and the figure is what one service thread does when it is always busy. With
+// `rate` > 0 (depth 1) each request waits for its scheduled time and its latency counts from
 // then, so a late answer also shows in the next ones' figures (no coordinated omission).
 Figures Drive(const testing::BackendProcess& service, double seconds, double rate,
-              const std::function<std::string(long)>& make_request) {
-  bench::HttpConnection connection(service.port());
+              const std::function<std::string(long)>& make_request, int depth = 1) {
+  testing::HttpConnection connection(service.port());
   const auto cpu_before = bench::ProcessCpuTime(service.pid());
   std::vector<double> latencies;
+  std::vector<Clock::time_point> due_times;  // of the requests sent, by number
   Figures figures;
   std::string body;
   const auto start = Clock::now();
   const auto end =
       start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-  long received = 0;
-  for (auto now = start; now < end; now = Clock::now(), ++received) {
+  long sent = 0, received = 0;
+  const auto send_next = [&](Clock::time_point now) {
     auto due = now;
     if (rate > 0) {
       due = start + std::chrono::duration_cast<Clock::duration>(
-                        std::chrono::duration<double>(static_cast<double>(received) / rate));
+                        std::chrono::duration<double>(static_cast<double>(sent) / rate));
       if (due > now) std::this_thread::sleep_until(due);
     }
-    connection.Send(make_request(received));
+    due_times.push_back(due);
+    connection.Send(make_request(sent++));
+  };
+  for (int i = 0; i < depth; ++i) send_next(Clock::now());
+  while (received < sent) {
     if (connection.Receive(body) != 200) ++figures.failures;
-    latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - due).count());
+    const auto now = Clock::now();
+    latencies.push_back(std::chrono::duration<double, std::milli>(
+                            now - due_times[static_cast<std::size_t>(received)])
+                            .count());
+    ++received;
+    if (now < end) send_next(now);
   }
   const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
   figures.per_second = static_cast<double>(received) / elapsed;
@@ -120,27 +135,37 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
 
   // The floor: a call that asks the database only "SELECT 1".
   const auto health = Drive(service, seconds, 0, [&](long) {
-    return bench::Request("GET", std::string(api::kHealthPath), "");
+    return testing::Request("GET", std::string(api::kHealthPath), "");
   });
   Print(engine, "GET /healthz (HTTP floor)", health);
 
   long accounts = 0;
   const auto new_logins = Drive(service, seconds, 0, [&](long i) {
     accounts = i + 1;
-    return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i)));
+    return testing::Request("POST", login_path, LoginBody(prefix + std::to_string(i)));
   });
   Print(engine, "guest login, new account", new_logins);
   const auto returning = Drive(service, seconds, 0, [&](long i) {
-    return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i % accounts)));
+    return testing::Request("POST", login_path, LoginBody(prefix + std::to_string(i % accounts)));
   });
   Print(engine, "guest login, returning", returning);
+  char label[64];
+  std::snprintf(label, sizeof label, "guest login, returning, %d piped", kPipelineDepth);
+  const auto piped = Drive(
+      service, seconds, 0,
+      [&](long i) {
+        return testing::Request("POST", login_path,
+                                LoginBody(prefix + std::to_string(i % accounts)));
+      },
+      kPipelineDepth);
+  Print(engine, label, piped);
 
   // One player writing its data, as the game's write jobs do.
   // Its own connection, closed before the next phase: one service thread serves one
   // connection at a time.
   const auto login = [&] {
-    bench::HttpConnection setup(service.port());
-    setup.Send(bench::Request("POST", login_path, LoginBody(prefix + "writer")));
+    testing::HttpConnection setup(service.port());
+    setup.Send(testing::Request("POST", login_path, LoginBody(prefix + "writer")));
     std::string body;
     setup.Receive(body);
     return nlohmann::json::parse(body);
@@ -152,15 +177,14 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
   const auto writes = Drive(service, seconds, 0, [&](long i) {
     const auto data = nlohmann::json{
         {"data", {{"playerXP", std::to_string(i)}, {"gamesPlayed", std::to_string(i / 3)}}}};
-    return bench::Request("PUT", data_path, data.dump(), ticket);
+    return testing::Request("PUT", data_path, data.dump(), ticket);
   });
   Print(engine, "player-data write (2 keys)", writes);
 
   const double half = std::max(1.0, returning.per_second / 2);
   const auto paced = Drive(service, seconds, half, [&](long i) {
-    return bench::Request("POST", login_path, LoginBody(prefix + std::to_string(i % accounts)));
+    return testing::Request("POST", login_path, LoginBody(prefix + std::to_string(i % accounts)));
   });
-  char label[64];
   std::snprintf(label, sizeof label, "login paced at %.0f/s (half)", half);
   Print(engine, label, paced);
 }

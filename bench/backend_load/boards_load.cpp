@@ -30,9 +30,9 @@
 #include "backend/api/routes.h"
 #include "backend/storage/open_storage.h"
 #include "backend_process.h"
-#include "http_connection.h"
 #include "postgres_server.h"
 #include "process_cpu.h"
+#include "raw_http_connection.h"
 
 namespace {
 
@@ -200,13 +200,13 @@ Figures Drive(const testing::BackendProcess& service, int clients, double second
     std::lock_guard lock(failure_mutex);
     if (failure.empty()) failure = what;
   };
-  std::vector<std::unique_ptr<bench::HttpConnection>> connections;
+  std::vector<std::unique_ptr<testing::HttpConnection>> connections;
   // Opened and used once each before the clock starts: connections opened all at once would
   // overflow the service's short listen queue, and the resets are no figure of the boards.
   std::string warm_up;
   for (int c = 0; c < clients; ++c) {
-    connections.push_back(std::make_unique<bench::HttpConnection>(service.port()));
-    connections.back()->Send(bench::Request("GET", std::string(api::kHealthPath), ""));
+    connections.push_back(std::make_unique<testing::HttpConnection>(service.port()));
+    connections.back()->Send(testing::Request("GET", std::string(api::kHealthPath), ""));
     connections.back()->Receive(warm_up);
   }
   const double cpu_before = bench::CpuSeconds(service.pid());
@@ -230,7 +230,7 @@ Figures Drive(const testing::BackendProcess& service, int clients, double second
         } catch (const std::exception& error) {
           // A connection the service closed counts as a failure and is opened again.
           failed(error.what());
-          connection = std::make_unique<bench::HttpConnection>(service.port());
+          connection = std::make_unique<testing::HttpConnection>(service.port());
           continue;
         }
         mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - sent).count());
@@ -312,16 +312,17 @@ class BoardRun {
         service_(database, folder + "/" + engine + std::to_string(top_cache_ms) + ".log",
                  {"--threads", std::to_string(options.threads), "--database-connections",
                   std::to_string(std::min(options.threads, 150)), "--top-cache-ms",
-                  std::to_string(top_cache_ms), "--max-requests-per-ticket", "0",
+                  std::to_string(top_cache_ms), "--rank-cache-ms", std::to_string(top_cache_ms),
+                  "--max-requests-per-ticket", "0",
                   "--max-requests-per-address", "0", "--log-level", "warn"}) {
     PinProcesses(service_.pid(), options.server_cpus, options.client_cpus);
   }
 
   // A session of the player with this custom id.
   std::string Login(const std::string& custom_id) const {
-    bench::HttpConnection connection(service_.port());
-    connection.Send(bench::Request("POST", std::string(api::kGuestLoginPath),
-                                   nlohmann::json{{"custom_id", custom_id}}.dump()));
+    testing::HttpConnection connection(service_.port());
+    connection.Send(testing::Request("POST", std::string(api::kGuestLoginPath),
+                                     nlohmann::json{{"custom_id", custom_id}}.dump()));
     std::string body;
     if (connection.Receive(body) != 200) throw std::runtime_error("login failed: " + body);
     return nlohmann::json::parse(body)["session_ticket"];
@@ -340,15 +341,15 @@ class BoardRun {
 };
 
 std::string TopRequest(const std::string& ticket) {
-  return bench::Request("GET", std::string(api::kLeaderboardsPrefix) + kBoard + "?count=100", "",
-                        ticket);
+  return testing::Request("GET", std::string(api::kLeaderboardsPrefix) + kBoard + "?count=100", "",
+                          ticket);
 }
 
 std::string AroundRequest(const std::string& ticket) {
-  return bench::Request("GET",
-                        std::string(api::kLeaderboardsPrefix) + kBoard +
-                            std::string(api::kAroundMeSuffix) + "?count=10",
-                        "", ticket);
+  return testing::Request("GET",
+                          std::string(api::kLeaderboardsPrefix) + kBoard +
+                              std::string(api::kAroundMeSuffix) + "?count=10",
+                          "", ticket);
 }
 
 void RunEngine(const char* engine, const std::string& database, const std::string& folder,
@@ -384,8 +385,8 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
     const auto submit = [&](int c, long i) {
       const auto body =
           nlohmann::json{{"statistics", {{{"name", kBoard}, {"value", 10'000'000 + i * 997 + c}}}}};
-      return bench::Request("POST", std::string(api::kStatisticsPath), body.dump(),
-                            submitters[static_cast<std::size_t>(c)]);
+      return testing::Request("POST", std::string(api::kStatisticsPath), body.dump(),
+                              submitters[static_cast<std::size_t>(c)]);
     };
     run.Run("statistic update, 1 client", 1, submit);
     run.Run("statistic update, " + many, options.clients, submit);

@@ -1,17 +1,21 @@
 #pragma once
-// bluff-backend's HTTP/1.1 front on cpp-httplib: a pool of `threads` workers (each serves one
-// connection at a time, keep-alive included), a body size limit, and every answer from Router.
+// bluff-backend's HTTP/1.1 front: a pool of `threads` workers, each serving one connection at a
+// time (keep-alive included) with blocking reads and writes, a body size limit, and every answer
+// from Router. A worker serves every whole request a read brought (pipelined requests are
+// answered in order) and sends their answers in one write.
 
+#include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+#include <deque>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "backend/server/router.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace backend::server {
 
@@ -23,6 +27,7 @@ struct HttpConfig {
   int read_timeout_seconds = 5;
   // Short, since an idle keep-alive connection holds a worker.
   int keep_alive_seconds = 2;
+  std::size_t max_head_bytes = 16384;
 };
 
 class HttpServer {
@@ -40,9 +45,22 @@ class HttpServer {
   void Stop();
 
  private:
+  void Work();
+  void ServeConnection(int socket);
+  // Whether the request at the front of `in` was answered into `out`; false while it is not
+  // all there. Throws HttpParseError for one that cannot be answered but by an error.
+  bool AnswerNext(std::string& in, std::size_t& offset, std::string& out, bool& keep_alive,
+                  bool& continued, const std::string& remote_address);
+
   HttpConfig config_;
   Router& router_;
-  std::unique_ptr<httplib::Server> server_;
+  int listener_ = -1;
+  std::atomic<bool> stopping_ = false;
+  std::mutex mutex_;
+  std::condition_variable accepted_;
+  std::deque<int> waiting_;  // accepted, not yet taken by a worker
+  std::set<int> serving_;    // taken by a worker; shut down by Stop
+  std::vector<std::thread> workers_;
 };
 
 }  // namespace backend::server

@@ -2,7 +2,7 @@
 // HTTP requests to Service calls, without any HTTP library: the path and method pick the call,
 // the body is decoded and checked, the ticket authenticated, the rates limited, and every
 // refusal or fault becomes the JSON error answer of docs/API.md. HttpServer feeds it from
-// cpp-httplib; the fuzz target feeds it directly.
+// its connections; the fuzz target feeds it directly.
 
 #include <map>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "backend/server/tickets.h"
 
 #include <openssl/crypto.h>
+#include <openssl/evp.h>
 #include <openssl/rand.h>
-#include <openssl/sha.h>
 
 #include <algorithm>
 #include <array>
@@ -88,9 +88,14 @@ std::string NewFriendCode() {
 }
 
 std::string HashTicket(std::string_view ticket) {
-  unsigned char digest[SHA256_DIGEST_LENGTH];
-  SHA256(reinterpret_cast<const unsigned char*>(ticket.data()), ticket.size(), digest);
-  return Hex(digest, sizeof digest);
+  // Looked up once: finding the algorithm is most of the one-shot SHA256()'s cost per call.
+  static EVP_MD* const sha256 = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int size = 0;
+  if (!sha256 || EVP_Digest(ticket.data(), ticket.size(), digest, &size, sha256, nullptr) != 1) {
+    throw std::runtime_error("SHA-256 is not available");
+  }
+  return Hex(digest, size);
 }
 
 }  // namespace backend::server

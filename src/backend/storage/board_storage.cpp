@@ -1,7 +1,8 @@
 // Leaderboards over SQL: one row per player and board, kept in board order by an index, and a
 // count of players per value bucket (statistic_buckets.h), so the top of a board is an index
 // walk and a rank is a sum over buckets plus a count inside one bucket, not a count of every
-// player above.
+// player above. The rows around a player and their ranks come in one statement: on
+// PostgreSQL every statement is a round trip.
 #include <algorithm>
 #include <map>
 
@@ -36,23 +37,20 @@ RowCallback CollectBoard(std::vector<Row5>& rows) {
   };
 }
 
-// How many players hold a value above `value` on the board: its 0-based position.
-std::int64_t PlayersAbove(Connection& connection, std::string_view statistic, std::int64_t version,
-                          std::int64_t value) {
-  const std::int64_t bucket = StatisticBucket(value);
-  std::int64_t above = 0;
-  Run(connection, Query::kPlayersInBucketsAbove, {statistic, version, bucket},
-      [&](const Row& row) { above += row.Int(0); });
-  Run(connection, Query::kCountBetweenValues,
-      {statistic, version, value, StatisticBucketStart(bucket + 1)},
-      [&](const Row& row) { above += row.Int(0); });
-  return above;
-}
+// Drops a board's bucket counts when it goes: after the change to them has committed.
+struct ForgetCounts {
+  BucketCountsCache& cache;
+  std::string_view statistic;
+  std::int64_t version;
+  ~ForgetCounts() { cache.Forget(statistic, version); }
+};
 
 }  // namespace
 
 std::int64_t SqlStorage::UpdateStatistic(const StatisticUpdate& update) {
   auto connection = pool_->Acquire();
+  // Also when the transaction fails: it may have committed before the failure was seen.
+  const ForgetCounts forget{bucket_counts_, update.statistic, update.version};
   return InTransaction(*connection, [&] {
     const std::string_view statistic = update.statistic;
     const Params key = {statistic, update.version, update.player};
@@ -114,62 +112,78 @@ std::vector<BoardEntry> SqlStorage::TopOfBoard(std::string_view statistic, std::
   return entries;
 }
 
+BucketCountsCache::Place SqlStorage::BucketPlace(Connection& connection, std::string_view statistic,
+                                                 std::int64_t version, std::int64_t value) {
+  const auto bucket = StatisticBucket(value);
+  if (const auto kept = bucket_counts_.Find(statistic, version, bucket)) return *kept;
+  const auto changes = bucket_counts_.Changes();
+  BucketCountsCache::Counts counts;
+  Run(connection, Query::kBoardBuckets, {statistic, version},
+      [&](const Row& row) { counts.emplace_back(row.Int(0), row.Int(1)); });
+  return bucket_counts_.Keep(statistic, version, std::move(counts), changes, bucket);
+}
+
 std::vector<BoardEntry> SqlStorage::AroundPlayer(std::string_view statistic, std::int64_t version,
                                                  PlayerKey player, std::int64_t count) {
+  if (count < 1) return {};
   auto connection = pool_->Acquire();
-  std::optional<std::int64_t> own;
-  Run(*connection, Query::kStatisticValue, {statistic, version, player},
-      [&](const Row& row) { own = row.Int(0); });
-  if (!own || count < 1) return {};
-  // Enough on either side to centre the player, or to fill up from one side at a board's end.
-  std::vector<Row5> above, below, own_row;
-  Run(*connection, Query::kAboveOnBoard, {statistic, version, *own, player, count - 1},
-      CollectBoard(above));
-  Run(*connection, Query::kBelowOnBoard, {statistic, version, *own, player, count - 1},
-      CollectBoard(below));
-  Run(*connection, Query::kFriendEntry, {player}, [&](const Row& row) {
-    own_row.push_back({BoardEntry{row.Text(0), row.Text(1), row.Text(2), *own, 0}, player});
-  });
-  if (own_row.empty()) return {};
-  const auto others = static_cast<std::size_t>(count - 1);
-  std::size_t take_above = std::min(above.size(), others / 2 + others % 2);
-  const std::size_t take_below = std::min(below.size(), others - take_above);
-  take_above = std::min(above.size(), others - take_below);
-
-  std::vector<BoardEntry> entries;
-  entries.reserve(take_above + 1 + take_below);
-  for (std::size_t i = take_above; i-- > 0;) entries.push_back(std::move(above[i].entry));
-  entries.push_back(std::move(own_row.front().entry));
-  for (std::size_t i = 0; i < take_below; ++i) entries.push_back(std::move(below[i].entry));
-  // Positions from one sum over the buckets, for the highest value shown (the sum is the costly
-  // part near the bottom of a board, where most buckets are above), and one count of the
-  // players holding that value: the window is contiguous in board order, so every player
-  // between a lower value and the highest is one of the entries shown.
-  const std::int64_t highest = entries.front().value;
-  const std::int64_t above_highest = PlayersAbove(*connection, statistic, version, highest);
-  std::int64_t holding_highest = 0;
-  Run(*connection, Query::kCountBetweenValues, {statistic, version, highest - 1, highest + 1},
-      [&](const Row& row) { holding_highest = row.Int(0); });
-  std::int64_t shown_between = 0;  // entries shown between the highest value and this one's
-  std::int64_t group = 0;          // entries shown so far with this one's value
-  for (std::size_t i = 0; i < entries.size(); ++i) {
-    auto& entry = entries[i];
+  // One statement: enough rows on either side to centre the player, or to fill up from one
+  // side at a board's end, and the counts inside the bucket of the highest of them.
+  std::vector<Row5> window;
+  std::optional<std::int64_t> above_in_bucket;  // players above the highest value, in its bucket
+  std::optional<std::int64_t> below_in_bucket;  // or those below it (whichever end is nearer)
+  std::int64_t holding_highest = 0;  // players holding that value, in the window or above it
+  const auto collect = CollectBoard(window);
+  Run(*connection, Query::kAroundOnBoard, {statistic, version, player, count - 1},
+      [&](const Row& row) {
+        collect(row);
+        if (!row.IsNull(5)) above_in_bucket = row.Int(5);
+        if (!row.IsNull(6)) below_in_bucket = row.Int(6);
+        holding_highest = row.Int(7);
+      });
+  const auto own = std::find_if(window.begin(), window.end(),
+                                [&](const Row5& row) { return row.player == player; });
+  if (own == window.end()) return {};
+  const std::int64_t highest = window.front().entry.value;
+  const auto bucket = BucketPlace(*connection, statistic, version, highest);
+  const std::int64_t above_highest =
+      bucket.above +
+      above_in_bucket.value_or(bucket.in - below_in_bucket.value_or(0) - holding_highest);
+  // Positions: the window is contiguous in board order, so every player between a lower value
+  // and the highest is one of its rows.
+  std::int64_t between = 0;  // rows between the highest value and this one's
+  std::int64_t group = 0;    // rows so far with this one's value
+  for (std::size_t i = 0; i < window.size(); ++i) {
+    auto& entry = window[i].entry;
     if (entry.value == highest) {
       entry.position = above_highest;
       continue;
     }
-    if (const auto previous = entries[i - 1].value; previous != entry.value) {
-      if (previous != highest) shown_between += group;
+    if (const auto previous = window[i - 1].entry.value; previous != entry.value) {
+      if (previous != highest) between += group;
       group = 0;
     }
     ++group;
-    entry.position = above_highest + holding_highest + shown_between;
+    entry.position = above_highest + holding_highest + between;
+  }
+  const auto others = static_cast<std::size_t>(count - 1);
+  const auto above = static_cast<std::size_t>(own - window.begin());
+  const auto below = window.size() - above - 1;
+  std::size_t take_above = std::min(above, others / 2 + others % 2);
+  const std::size_t take_below = std::min(below, others - take_above);
+  take_above = std::min(above, others - take_below);
+  std::vector<BoardEntry> entries;
+  entries.reserve(take_above + 1 + take_below);
+  for (auto it = own - static_cast<std::ptrdiff_t>(take_above);
+       it != own + 1 + static_cast<std::ptrdiff_t>(take_below); ++it) {
+    entries.push_back(std::move(it->entry));
   }
   return entries;
 }
 
 std::int64_t SqlStorage::RebuildBoardBuckets(std::string_view statistic, std::int64_t version) {
   auto connection = pool_->Acquire();
+  const ForgetCounts forget{bucket_counts_, statistic, version};
   return InTransaction(*connection, [&] {
     std::map<std::int64_t, std::int64_t> buckets;
     std::int64_t players = 0;

@@ -2,6 +2,14 @@
 
 namespace backend::storage {
 
+void Connection::RunBatchInTransaction(std::span<const BatchStatement> statements) {
+  InTransaction(*this, [&] {
+    for (const auto& statement : statements) {
+      Run(statement.query, statement.params, statement.on_row);
+    }
+  });
+}
+
 ConnectionPool::ConnectionPool(std::vector<std::unique_ptr<Connection>> connections)
     : idle_(std::move(connections)), size_(idle_.size()) {}
 

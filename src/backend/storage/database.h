@@ -32,6 +32,13 @@ class Row {
 };
 using RowCallback = std::function<void(const Row&)>;
 
+// One statement of a batch (Connection::RunBatchInTransaction), with what to do with its rows.
+struct BatchStatement {
+  Query query;
+  std::vector<Param> params;
+  RowCallback on_row = {};
+};
+
 class Connection {
  public:
   virtual ~Connection() = default;
@@ -51,6 +58,13 @@ class Connection {
   // The database's clock, Unix milliseconds (SQLite: the clock of the machine holding the
   // file, which every process sharing the file reads).
   virtual std::int64_t ClockMilliseconds() = 0;
+  // Runs the statements, none of which needs another's answer for its parameters, in one write
+  // transaction: committed when all succeed, rolled back (and the error thrown) otherwise. The
+  // rows may be handed over only once the transaction has committed. PostgreSQL sends the
+  // whole transaction at once, one round trip instead of one per statement.
+  virtual void RunBatchInTransaction(std::span<const BatchStatement> statements);
+  // Whether a batch costs less than its statements one by one (they cross a network).
+  virtual bool BatchesSaveRoundTrips() const { return false; }
 };
 
 using Params = std::initializer_list<Param>;

@@ -26,7 +26,8 @@ std::unique_ptr<Storage> OpenStorage(const StorageOptions& options, std::int64_t
     Migrate(*connections.front(), SqliteMigrations(), now);
   }
   return std::make_unique<SqlStorage>(engine,
-                                      std::make_unique<ConnectionPool>(std::move(connections)));
+                                      std::make_unique<ConnectionPool>(std::move(connections)),
+                                      options.board_cache_lifetime);
 }
 
 }  // namespace backend::storage

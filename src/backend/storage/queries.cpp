@@ -1,5 +1,8 @@
 #include "backend/storage/queries.h"
 
+#include <cstdint>
+#include <string>
+
 namespace backend::storage {
 
 // The rows of one board with each entry's account: player_id, display_name, avatar_url, value
@@ -7,6 +10,60 @@ namespace backend::storage {
 #define BOARD_ROWS                                                                             \
   "SELECT p.player_id, p.display_name, p.avatar_url, s.value, s.player FROM statistic_values " \
   "s JOIN players p ON p.id = s.player WHERE s.statistic = $1 AND s.version = $2 "
+
+namespace {
+
+// The first value of the bucket of the column `value`, or (`next`) the first value above it
+// (StatisticBucket and StatisticBucketStart in statistic_buckets.h, whose rule this is): the
+// value itself below 256, then multiples of the bucket's width, 1/128 of its power of two.
+std::string BucketBoundSql(const std::string& value, bool next) {
+  std::string sql = "CASE WHEN " + value + " < 256 THEN " + value + (next ? " + 1" : "");
+  // Values stop at the statistic limit, far below the last power written out.
+  for (int shift = 1; shift <= 54; ++shift) {
+    const auto s = std::to_string(shift);
+    sql += " WHEN " + value + " < " + std::to_string(std::int64_t{256} << shift) + " THEN ((" +
+           value + " >> " + s + ")" + (next ? " + 1" : "") + ") << " + s;
+  }
+  return sql + (next ? " ELSE 9223372036854775807 END" : " ELSE " + value + " END");
+}
+
+// kAroundOnBoard: statistic, version, player, count. The player's row and up to `count` rows on
+// either side of it, in board order, with the account of each; beside every row the same
+// counts for the highest value among them, from the nearer end of its bucket: the players above
+// it in the bucket (nothing when the lower end is nearer) or the players below it in the bucket
+// (nothing when the upper end is nearer), and the players holding it. The bucket's own count
+// and those of the buckets above come from kBoardBuckets.
+const std::string& AroundOnBoardText() {
+  static const std::string text =
+      "WITH own AS (SELECT value FROM statistic_values "
+      "WHERE statistic = $1 AND version = $2 AND player = $3), "
+      "near AS (SELECT * FROM (" BOARD_ROWS
+      "AND (s.value, s.player) > ((SELECT value FROM own), $3) "
+      "ORDER BY s.value ASC, s.player ASC LIMIT $4) AS above "
+      "UNION ALL SELECT p.player_id, p.display_name, p.avatar_url, own.value, p.id "
+      "FROM own JOIN players p ON p.id = $3 "
+      "UNION ALL SELECT * FROM (" BOARD_ROWS
+      "AND (s.value, s.player) < ((SELECT value FROM own), $3) "
+      "ORDER BY s.value DESC, s.player DESC LIMIT $4) AS below), "
+      "highest AS (SELECT value, " +
+      BucketBoundSql("value", false) + " AS bucket_start, " + BucketBoundSql("value", true) +
+      " AS next_bucket FROM (SELECT MAX(value) AS value FROM near) AS top), "
+      "nearer AS (SELECT value - bucket_start < next_bucket - value AS low FROM highest) "
+      "SELECT n.player_id, n.display_name, n.avatar_url, n.value, n.player, "
+      "CASE WHEN (SELECT low FROM nearer) THEN NULL ELSE "
+      "(SELECT COUNT(*) FROM statistic_values WHERE statistic = $1 AND version = $2 "
+      "AND value > (SELECT value FROM highest) AND value < (SELECT next_bucket FROM highest)) END, "
+      "CASE WHEN (SELECT low FROM nearer) THEN "
+      "(SELECT COUNT(*) FROM statistic_values WHERE statistic = $1 AND version = $2 "
+      "AND value >= (SELECT bucket_start FROM highest) AND value < (SELECT value FROM highest)) "
+      "ELSE NULL END, "
+      "(SELECT COUNT(*) FROM statistic_values WHERE statistic = $1 AND version = $2 "
+      "AND value = (SELECT value FROM highest)) "
+      "FROM near n ORDER BY n.value DESC, n.player DESC";
+  return text;
+}
+
+}  // namespace
 
 const std::array<const char*, kQueryCount>& QueryTexts() {
   static const std::array<const char*, kQueryCount> texts = {
@@ -27,6 +84,10 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "INSERT INTO currency_balances (player, currency, balance) VALUES ($1, $2, $3)",
       // kInsertSession: ticket_hash, player, created_at, expires_at
       "INSERT INTO sessions (ticket_hash, player, created_at, expires_at) VALUES ($1, $2, $3, $4)",
+      // kInsertSessionByCustomId: ticket_hash, custom_id, created_at, expires_at; nothing when
+      // no player has the custom id
+      "INSERT INTO sessions (ticket_hash, player, created_at, expires_at) "
+      "SELECT $1, id, $3, $4 FROM players WHERE custom_id = $2",
       // kFindSession
       "SELECT s.player, p.player_id, s.expires_at, p.last_seen_at FROM sessions s "
       "JOIN players p ON p.id = s.player WHERE s.ticket_hash = $1",
@@ -45,6 +106,9 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "UPDATE players SET avatar_url = $2 WHERE id = $1",
       // kAllPlayerData
       "SELECT key, value, is_public, updated_at FROM player_data WHERE player = $1",
+      // kAllPlayerDataByCustomId
+      "SELECT key, value, is_public, updated_at FROM player_data "
+      "WHERE player = (SELECT id FROM players WHERE custom_id = $1)",
       // kPublicPlayerData
       "SELECT key, value, is_public, updated_at FROM player_data "
       "WHERE player = $1 AND is_public = 1",
@@ -82,6 +146,9 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "DELETE FROM title_news WHERE news_id = $1",
       // kBalances
       "SELECT currency, balance FROM currency_balances WHERE player = $1",
+      // kBalancesByCustomId
+      "SELECT currency, balance FROM currency_balances "
+      "WHERE player = (SELECT id FROM players WHERE custom_id = $1)",
       // kInsertLedger: player, currency, change, idempotency_key, created_at. Nothing comes
       // back when the key was used; a concurrent twin waits for the first to commit.
       "INSERT INTO currency_ledger (player, currency, change, balance_after, idempotency_key, "
@@ -118,8 +185,6 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       // kSetStatistic: statistic, version, player, value, updated_at
       "UPDATE statistic_values SET value = $4, updated_at = $5 "
       "WHERE statistic = $1 AND version = $2 AND player = $3",
-      // kStatisticValue: statistic, version, player
-      "SELECT value FROM statistic_values WHERE statistic = $1 AND version = $2 AND player = $3",
       // kAddToBucket: statistic, version, bucket, players (> 0)
       "INSERT INTO statistic_buckets (statistic, version, bucket, players) VALUES ($1, $2, $3, $4) "
       "ON CONFLICT (statistic, version, bucket) DO UPDATE SET "
@@ -129,16 +194,10 @@ const std::array<const char*, kQueryCount>& QueryTexts() {
       "WHERE statistic = $1 AND version = $2 AND bucket = $3",
       // kTopOfBoard: statistic, version, count. Board order: value, then player, descending.
       BOARD_ROWS "ORDER BY s.value DESC, s.player DESC LIMIT $3",
-      // kAboveOnBoard: statistic, version, value, player, count; nearest first
-      BOARD_ROWS "AND (s.value, s.player) > ($3, $4) ORDER BY s.value ASC, s.player ASC LIMIT $5",
-      // kBelowOnBoard: statistic, version, value, player, count; nearest first
-      BOARD_ROWS "AND (s.value, s.player) < ($3, $4) ORDER BY s.value DESC, s.player DESC LIMIT $5",
-      // kPlayersInBucketsAbove: statistic, version, bucket
-      "SELECT COALESCE(SUM(players), 0) FROM statistic_buckets "
-      "WHERE statistic = $1 AND version = $2 AND bucket > $3",
-      // kCountBetweenValues: statistic, version, low, high; values strictly between the two
-      "SELECT COUNT(*) FROM statistic_values "
-      "WHERE statistic = $1 AND version = $2 AND value > $3 AND value < $4",
+      // kAroundOnBoard
+      AroundOnBoardText().c_str(),
+      // kBoardBuckets: statistic, version
+      "SELECT bucket, players FROM statistic_buckets WHERE statistic = $1 AND version = $2",
       // kBoardValues: statistic, version
       "SELECT value FROM statistic_values WHERE statistic = $1 AND version = $2",
       // kDeleteBuckets: statistic, version

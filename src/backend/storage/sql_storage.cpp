@@ -33,6 +33,15 @@ RowCallback CollectBalances(api::Balances& balances) {
   return [&balances](const Row& row) { balances[row.Text(0)] = row.Int(1); };
 }
 
+// A row of kFindPlayerByCustomId.
+void ReadPlayerRow(const Row& row, LoginResult& result) {
+  result.player = row.Int(0);
+  result.account.player_id = row.Text(1);
+  result.account.display_name = row.Text(2);
+  result.account.avatar_url = row.Text(3);
+  result.account.created_at = row.Int(4);
+}
+
 std::optional<api::AccountInfo> ReadAccount(Connection& connection, PlayerKey player) {
   std::optional<api::AccountInfo> account;
   Run(connection, Query::kAccount, {player},
@@ -42,8 +51,9 @@ std::optional<api::AccountInfo> ReadAccount(Connection& connection, PlayerKey pl
 
 }  // namespace
 
-SqlStorage::SqlStorage(std::string engine, std::unique_ptr<ConnectionPool> pool)
-    : engine_(std::move(engine)), pool_(std::move(pool)) {}
+SqlStorage::SqlStorage(std::string engine, std::unique_ptr<ConnectionPool> pool,
+                       std::chrono::milliseconds board_cache_lifetime)
+    : engine_(std::move(engine)), pool_(std::move(pool)), bucket_counts_(board_cache_lifetime) {}
 
 bool SqlStorage::Healthy() {
   try {
@@ -61,17 +71,18 @@ std::int64_t SqlStorage::ClockMilliseconds() {
 
 std::optional<LoginResult> SqlStorage::Login(const LoginRequest& request) {
   auto connection = pool_->Acquire();
+  // Over a network most logins are a returning player's: tried first as one batch.
+  if (connection->BatchesSaveRoundTrips()) {
+    if (auto returning = ReturningLogin(*connection, request)) return returning;
+  }
+  // Statement by statement: the player found, or the account made when asked.
   return InTransaction(*connection, [&]() -> std::optional<LoginResult> {
     LoginResult result;
     bool found = false;
     const auto find = [&] {
       Run(*connection, Query::kFindPlayerByCustomId, {request.custom_id}, [&](const Row& row) {
         found = true;
-        result.player = row.Int(0);
-        result.account.player_id = row.Text(1);
-        result.account.display_name = row.Text(2);
-        result.account.avatar_url = row.Text(3);
-        result.account.created_at = row.Int(4);
+        ReadPlayerRow(row, result);
       });
     };
     find();
@@ -113,6 +124,31 @@ std::optional<LoginResult> SqlStorage::Login(const LoginRequest& request) {
     Run(*connection, Query::kAllTitleData, {}, CollectTitleData(result.title_data));
     return result;
   });
+}
+
+std::optional<LoginResult> SqlStorage::ReturningLogin(Connection& connection,
+                                                      const LoginRequest& request) {
+  LoginResult result;
+  bool found = false;
+  const std::string_view custom_id = request.custom_id;
+  // Every statement finds the player by its custom id, so none waits for another's answer.
+  const BatchStatement batch[] = {
+      {Query::kFindPlayerByCustomId,
+       {custom_id},
+       [&](const Row& row) {
+         found = true;
+         ReadPlayerRow(row, result);
+       }},
+      {Query::kAllPlayerDataByCustomId, {custom_id}, CollectData(result.player_data)},
+      {Query::kBalancesByCustomId, {custom_id}, CollectBalances(result.currencies)},
+      {Query::kInsertSessionByCustomId,
+       {request.ticket_hash, custom_id, request.now, request.ticket_expires_at}},
+      {Query::kAllTitleData, {}, CollectTitleData(result.title_data)},
+  };
+  connection.RunBatchInTransaction(batch);
+  if (!found) return std::nullopt;
+  result.account.custom_id = request.custom_id;
+  return result;
 }
 
 std::optional<Session> SqlStorage::FindSession(std::string_view ticket_hash) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "backend/storage/bucket_counts_cache.h"
 #include "backend/storage/database.h"
 #include "backend/storage/storage.h"
 
@@ -12,7 +13,10 @@ namespace backend::storage {
 
 class SqlStorage final : public Storage {
  public:
-  SqlStorage(std::string engine, std::unique_ptr<ConnectionPool> pool);
+  // `board_cache_lifetime`: how long the bucket counts behind ranks are read again only
+  // after a submission on this node (0: every rank reads them).
+  SqlStorage(std::string engine, std::unique_ptr<ConnectionPool> pool,
+             std::chrono::milliseconds board_cache_lifetime = std::chrono::milliseconds(1000));
 
   std::string_view Engine() const override { return engine_; }
   bool Healthy() override;
@@ -61,10 +65,18 @@ class SqlStorage final : public Storage {
   std::vector<FriendEntry> Friends(PlayerKey player) override;
 
  private:
+  // A returning player's login, in one batch; nothing (and nothing written) when no player
+  // has the custom id.
+  std::optional<LoginResult> ReturningLogin(Connection& connection, const LoginRequest& request);
   api::AccountInfo UpdateAccount(Query query, PlayerKey player, std::string_view text);
+  // The players in the bucket of `value` and in those above it, from the counts at hand or
+  // read now.
+  BucketCountsCache::Place BucketPlace(Connection& connection, std::string_view statistic,
+                                       std::int64_t version, std::int64_t value);
 
   std::string engine_;
   std::unique_ptr<ConnectionPool> pool_;
+  BucketCountsCache bucket_counts_;
 };
 
 }  // namespace backend::storage

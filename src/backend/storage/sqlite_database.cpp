@@ -1,6 +1,8 @@
 #include "backend/storage/sqlite_database.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -63,6 +65,8 @@ sqlite3* OpenDatabase(const SqliteOptions& options) {
   return db;
 }
 
+constexpr int kBackgroundNice = 10;
+
 // A connection of its own that copies committed log frames into the database file, passively:
 // it never blocks a writer, and the next writer starts the log afresh once all is copied.
 class Checkpointer {
@@ -88,6 +92,9 @@ class Checkpointer {
 
  private:
   void Run() {
+    // Background work: on a core it shares with the requests, they go first (Linux gives each
+    // thread a nice value of its own). Failing to lower it changes nothing else.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kBackgroundNice);
     std::unique_lock lock(mutex_);
     while (!wake_.wait_for(lock, interval_, [this] { return stopping_; })) {
       // A busy or failed pass is simply tried again at the next tick.

@@ -1,15 +1,16 @@
-#include "http_connection.h"
+#include "raw_http_connection.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
 
-namespace bench {
+namespace backend::testing {
 
 HttpConnection::HttpConnection(int port) {
   fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -41,22 +42,55 @@ void HttpConnection::Send(const std::string& request) {
 
 int HttpConnection::Receive(std::string& body) {
   for (;;) {
-    const auto end = buffer_.find("\r\n\r\n");
-    if (end != std::string::npos) {
-      const auto length_at = buffer_.find("Content-Length: ");
-      const std::size_t length = length_at < end ? std::stoul(buffer_.substr(length_at + 16)) : 0;
-      if (buffer_.size() >= end + 4 + length) {
-        const int status = std::stoi(buffer_.substr(9, 3));
-        body = buffer_.substr(end + 4, length);
-        buffer_.erase(0, end + 4 + length);
-        return status;
-      }
+    const auto end = BufferHead();
+    const auto length_at = buffer_.find("Content-Length: ");
+    const std::size_t length = length_at < end ? std::stoul(buffer_.substr(length_at + 16)) : 0;
+    if (buffer_.size() >= end + length) {
+      const int status = std::stoi(buffer_.substr(9, 3));
+      body = buffer_.substr(end, length);
+      buffer_.erase(0, end + length);
+      return status;
     }
-    char chunk[16384];
+    Read();
+  }
+}
+
+int HttpConnection::ReceiveHead(std::string& head) {
+  const auto end = BufferHead();
+  head = buffer_.substr(0, end);
+  buffer_.erase(0, end);
+  return std::stoi(head.substr(9, 3));
+}
+
+std::size_t HttpConnection::BufferHead() {
+  for (;;) {
+    const auto end = buffer_.find("\r\n\r\n");
+    if (end != std::string::npos) return end + 4;
+    Read();
+  }
+}
+
+void HttpConnection::Read() {
+  char chunk[16384];
+  for (;;) {
     const auto n = recv(fd_, chunk, sizeof chunk, 0);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) throw std::runtime_error("the service closed the connection");
     buffer_.append(chunk, static_cast<std::size_t>(n));
+    return;
+  }
+}
+
+bool HttpConnection::Closed() {
+  if (!buffer_.empty()) return false;
+  pollfd wait{fd_, POLLIN, 0};
+  if (poll(&wait, 1, 1000) == 0) return false;
+  char byte;
+  for (;;) {
+    const auto n = recv(fd_, &byte, 1, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n > 0) buffer_.push_back(byte);
+    return n <= 0;
   }
 }
 
@@ -69,4 +103,4 @@ std::string Request(const std::string& method, const std::string& path, const st
   return request;
 }
 
-}  // namespace bench
+}  // namespace backend::testing
