@@ -2,6 +2,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include <optional>
+#include <utility>
+
 #include "rooms/server/room.h"
 #include "rooms/server/server_core.h"
 #include "rooms/server/server_thread.h"
@@ -14,6 +17,10 @@ namespace {
 // all when a crowd asks at once and everyone is offered the same room first.
 constexpr int kRandomJoinAttempts = 16;
 constexpr auto kCreationWindow = std::chrono::minutes(1);
+// A random join that waits for another client's room asks again this often, and gives up
+// (NO_MATCH) after the longest the directory holds a room opening for one client.
+constexpr auto kMatchRetry = std::chrono::milliseconds(20);
+constexpr auto kMatchWait = std::chrono::seconds(3);
 
 Frame MakeFrame(const wire::ServerMessage& message) {
   return std::make_shared<const std::string>(EncodeFrame(message));
@@ -189,6 +196,11 @@ bool Session::JoinOnItsThread(const RoomRef& ref, wire::Operation operation) {
 
 bool Session::JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation) {
   const JoinResult result = room->Join(shared_from_this(), nick_);
+  // Seated or refused, the seat the directory counted for this join is now the room's to count.
+  if (!claim_.empty()) {
+    core_.lobby().ReleaseClaim(tag_, room->name(), claim_);
+    claim_.clear();
+  }
   if (result.joined()) {
     room_ = room;
     actor_ = result.actor;
@@ -302,6 +314,7 @@ void Session::HandleHello(const wire::Hello& hello) {
   }
   tag_ = hello.version_tag();
   nick_ = hello.nick_name();
+  client_id_ = hello.client_id();
   phase_ = Phase::kLobby;
   handshaken_.store(true, std::memory_order_release);
   core_.Authenticated(admission_);
@@ -335,6 +348,14 @@ void Session::HandleCreate(wire::CreateRoom& request) {
     SendError(wire::OP_CREATE_ROOM, wire::ERROR_BAD_REQUEST, std::move(error));
     return;
   }
+  // After a random join found nothing, the room opens where the directory said.
+  const NodeRef create_on = std::exchange(create_on_, NodeRef{});
+  if (request.has_ticket()) {
+    if (!CheckTicket(request.ticket(), request.name(), wire::OP_CREATE_ROOM)) return;
+  } else if (!IsHere(create_on)) {
+    SendRedirect(wire::OP_CREATE_ROOM, create_on, "", "");
+    return;
+  }
   const auto now = Clock::now();
   while (!recent_creations_.empty() && now - recent_creations_.front() > kCreationWindow) {
     recent_creations_.pop_front();
@@ -360,7 +381,12 @@ void Session::HandleCreate(wire::CreateRoom& request) {
                                             [&core = core_, tag = tag_](const Room& emptied) {
                                               core.RemoveRoom(tag, emptied.name(), &emptied);
                                             });
-    if (core_.lobby().Publish(tag_, candidate->Listing())) room = std::move(candidate);
+    try {
+      if (core_.lobby().Publish(tag_, candidate->Listing())) room = std::move(candidate);
+    } catch (const DirectoryUnavailable& error) {
+      SendError(wire::OP_CREATE_ROOM, wire::ERROR_DIRECTORY_UNAVAILABLE, error.what());
+      return;
+    }
     if (named) break;
   }
   if (!room) {
@@ -381,8 +407,23 @@ void Session::HandleJoin(const wire::JoinRoom& request) {
     SendError(wire::OP_JOIN_ROOM, wire::ERROR_BAD_REQUEST, std::move(error));
     return;
   }
+  if (request.has_ticket() && !CheckTicket(request.ticket(), request.name(), wire::OP_JOIN_ROOM)) {
+    return;
+  }
   const RoomRef room = core_.FindRoom(tag_, request.name());
   if (!room.room) {
+    // Not here: perhaps on another node (a ticket holder was sent here, so not again).
+    std::optional<NodeRef> host;
+    try {
+      if (!request.has_ticket()) host = core_.lobby().Locate(tag_, request.name());
+    } catch (const DirectoryUnavailable& error) {
+      SendError(wire::OP_JOIN_ROOM, wire::ERROR_DIRECTORY_UNAVAILABLE, error.what());
+      return;
+    }
+    if (host && !IsHere(*host)) {
+      SendRedirect(wire::OP_JOIN_ROOM, *host, request.name(), "");
+      return;
+    }
     SendError(wire::OP_JOIN_ROOM, wire::ERROR_ROOM_NOT_FOUND,
               "no room named '" + request.name() + "'");
     return;
@@ -398,6 +439,24 @@ void Session::HandleJoinRandom(const wire::JoinRandomRoom& request) {
   }
   random_request_ = request;
   random_tried_.clear();
+  create_on_ = {};
+  random_deadline_ = Clock::now() + kMatchWait;
+  if (request.has_ticket()) {
+    // Sent here by another node for a room the directory chose and counted a seat in.
+    const auto& ticket = request.ticket();
+    if (ticket.room().empty()) {
+      SendError(wire::OP_JOIN_RANDOM, wire::ERROR_BAD_TICKET, "ticket refused: it names no room");
+      return;
+    }
+    if (!CheckTicket(ticket, ticket.room(), wire::OP_JOIN_RANDOM)) return;
+    if (const RoomRef room = core_.FindRoom(tag_, ticket.room()); room.room) {
+      claim_ = ticket.claim();
+      JoinOnItsThread(room, wire::OP_JOIN_RANDOM);
+      return;
+    }
+    core_.lobby().ReleaseClaim(tag_, ticket.room(), ticket.claim());
+    random_tried_.push_back(ticket.room());
+  }
   TryRandomRoom();
 }
 
@@ -406,15 +465,35 @@ bool Session::TryRandomRoom() {
   filter.max_players = random_request_.expected_max_players();
   for (const auto& [key, value] : random_request_.expected_properties())
     filter.expected[key] = value;
+  phase_ = Phase::kLobby;
   while (static_cast<int>(random_tried_.size()) < kRandomJoinAttempts) {
-    const auto name = core_.lobby().FindRandom(tag_, filter, random_tried_);
-    if (!name) break;
-    if (const RoomRef room = core_.FindRoom(tag_, *name); room.room) {
+    RandomMatch match;
+    try {
+      match = core_.lobby().MatchRandom(tag_, filter, random_tried_, client_id_ + '@' + address_);
+    } catch (const DirectoryUnavailable& error) {
+      SendError(wire::OP_JOIN_RANDOM, wire::ERROR_DIRECTORY_UNAVAILABLE, error.what());
+      return false;
+    }
+    if (match.kind == RandomMatch::Kind::kWait) {
+      if (Clock::now() >= random_deadline_) break;
+      RetryRandomLater();
+      return false;
+    }
+    if (match.kind == RandomMatch::Kind::kNone) {
+      create_on_ = match.node;
+      break;
+    }
+    if (!IsHere(match.node)) {
+      SendRedirect(wire::OP_JOIN_RANDOM, match.node, match.room, match.claim);
+      return false;
+    }
+    if (const RoomRef room = core_.FindRoom(tag_, match.room); room.room) {
+      claim_ = match.claim;
       return JoinOnItsThread(room, wire::OP_JOIN_RANDOM);
     }
-    random_tried_.push_back(*name);  // listed but already gone from this node
+    core_.lobby().ReleaseClaim(tag_, match.room, match.claim);
+    random_tried_.push_back(match.room);  // listed but already gone from this node
   }
-  phase_ = Phase::kLobby;
   std::string wanted;
   for (const auto& [key, value] : filter.expected) {
     wanted += (wanted.empty() ? "" : ", ") + key + "=" + std::to_string(value);
@@ -425,6 +504,42 @@ bool Session::TryRandomRoom() {
   }
   SendError(wire::OP_JOIN_RANDOM, wire::ERROR_NO_MATCH,
             "no open room matches" + (wanted.empty() ? std::string() : " " + wanted));
+  return false;
+}
+
+void Session::RetryRandomLater() {
+  phase_ = Phase::kMatching;
+  auto timer = std::make_shared<asio::steady_timer>(thread_->io(), kMatchRetry);
+  timer->async_wait([self = shared_from_this(), timer](const std::error_code& error) {
+    if (error || self->phase_ != Phase::kMatching) return;  // closed meanwhile
+    self->TryRandomRoom();
+  });
+}
+
+bool Session::IsHere(const NodeRef& node) const {
+  return node.id.empty() || node.id == core_.config().node.node_id || !core_.tickets();
+}
+
+void Session::SendRedirect(wire::Operation operation, const NodeRef& node, const std::string& room,
+                           const std::string& claim) {
+  wire::ServerMessage out;
+  auto& redirect = *out.mutable_redirect();
+  redirect.set_operation(operation);
+  redirect.set_address(node.address);
+  redirect.set_room(room);
+  *redirect.mutable_ticket() =
+      core_.tickets()->Issue(node.id, room, client_id_, claim, core_.config().node.ticket_lifetime);
+  Send(out);
+}
+
+bool Session::CheckTicket(const wire::Ticket& ticket, const std::string& room,
+                          wire::Operation operation) {
+  const TicketSigner* tickets = core_.tickets();
+  std::string error = tickets ? tickets->Check(ticket, core_.config().node.node_id, room, client_id_)
+                              : "this server is not a node of several and takes no tickets";
+  if (error.empty()) return true;
+  if (core_.MayLogDrop()) spdlog::warn("refused a ticket from {}: {}", address_, error);
+  SendError(operation, wire::ERROR_BAD_TICKET, "ticket refused: " + error);
   return false;
 }
 
@@ -479,7 +594,14 @@ void Session::HandleListRooms() {
   constexpr std::size_t kListLimit = 100;
   wire::ServerMessage out;
   auto& list = *out.mutable_room_list();
-  for (const auto& listing : core_.lobby().List(tag_, kListLimit)) {
+  std::vector<RoomListing> listings;
+  try {
+    listings = core_.lobby().List(tag_, kListLimit);
+  } catch (const DirectoryUnavailable& error) {
+    SendError(wire::OP_LIST_ROOMS, wire::ERROR_DIRECTORY_UNAVAILABLE, error.what());
+    return;
+  }
+  for (const auto& listing : listings) {
     auto& summary = *list.add_rooms();
     summary.set_name(listing.name);
     summary.set_max_players(listing.max_players);
