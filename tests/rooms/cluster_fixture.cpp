@@ -18,7 +18,8 @@ std::unique_ptr<ServerProcess> ClusterTest::StartNode(int index) {
   return std::make_unique<ServerProcess>(
       std::vector<std::string>{"--directory", redis_->url(), "--node-id", NodeId(index),
                                "--public-address", "127.0.0.1:0", "--heartbeat-ms",
-                               std::to_string(kHeartbeatMs), "--threads", "2",
+                               std::to_string(kHeartbeatMs), "--ticket-ttl-ms",
+                               std::to_string(kTicketMs), "--threads", "2",
                                "--max-clients-per-address", "400"},
       std::vector<std::string>{std::string("BLUFF_ROOMS_TICKET_SECRET=") + kTicketSecret});
 }
@@ -52,6 +53,17 @@ std::string ClusterTest::HostOf(const std::string& room) {
   const auto reply =
       redis_->pool().Command({"HGET", std::string("bluff:room:") + kTag + "\n" + room, "node"});
   return reply.nil() ? std::string() : reply.text;
+}
+
+std::unique_ptr<RawClient> ClusterTest::RawHello(int index, const std::string& client_id) {
+  auto raw = std::make_unique<RawClient>(port(index));
+  wire::ClientMessage hello;
+  hello.mutable_hello()->set_protocol(kProtocolVersion);
+  hello.mutable_hello()->set_version_tag(kTag);
+  hello.mutable_hello()->set_client_id(client_id);
+  const bool welcomed = raw->Send(hello) && raw->Receive().value_or(wire::ServerMessage{}).has_welcome();
+  EXPECT_TRUE(welcomed) << "no welcome from " << NodeId(index);
+  return raw;
 }
 
 void ClusterTest::Crash(int index) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "raw_client.h"
 #include "redis_process.h"
 #include "server_process.h"
 #include "test_client.h"
@@ -17,6 +18,7 @@ namespace rooms::testing {
 
 inline constexpr const char* kTicketSecret = "test-secret-shared-by-the-nodes";
 inline constexpr int kHeartbeatMs = 1500;
+inline constexpr int kTicketMs = 2000;
 
 class ClusterTest : public ::testing::Test {
  protected:
@@ -32,6 +34,8 @@ class ClusterTest : public ::testing::Test {
                                         std::shared_ptr<NetworkThread> network = nullptr);
   // The id of the node the directory says hosts the room; empty when it lists none.
   std::string HostOf(const std::string& room);
+  // A bare connection to a node that has said hello as client `client_id`.
+  std::unique_ptr<RawClient> RawHello(int index, const std::string& client_id);
   // kill -9: the node gets no chance to leave the directory.
   void Crash(int index);
 

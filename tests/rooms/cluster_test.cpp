@@ -202,18 +202,12 @@ TEST_F(ClusterTest, ForgedExpiredOrMisdirectedTicketsAreRefused) {
       {"for another client", right.Issue(NodeId(1), "7777", "raw-2", "", in_a_minute), false},
   };
   for (const auto& c : cases) {
-    RawClient raw(port(1));
-    wire::ClientMessage hello;
-    hello.mutable_hello()->set_protocol(kProtocolVersion);
-    hello.mutable_hello()->set_version_tag(kTag);
-    hello.mutable_hello()->set_client_id("raw-1");
-    ASSERT_TRUE(raw.Send(hello));
-    ASSERT_TRUE(raw.Receive().has_value()) << c.what;  // welcome
+    auto raw = RawHello(1, "raw-1");
     wire::ClientMessage join;
     join.mutable_join_room()->set_name("7777");
     *join.mutable_join_room()->mutable_ticket() = c.ticket;
-    ASSERT_TRUE(raw.Send(join));
-    const auto answer = raw.Receive();
+    ASSERT_TRUE(raw->Send(join));
+    const auto answer = raw->Receive();
     ASSERT_TRUE(answer.has_value()) << c.what;
     if (c.admitted) {
       EXPECT_TRUE(answer->has_room_joined()) << c.what << ": " << answer->DebugString();
@@ -223,6 +217,83 @@ TEST_F(ClusterTest, ForgedExpiredOrMisdirectedTicketsAreRefused) {
       EXPECT_EQ(answer->error().operation(), wire::OP_JOIN_ROOM) << c.what;
     }
   }
+}
+
+TEST_F(ClusterTest, ASeatCountedForAJoinerWhoNeverComesIsGivenBack) {
+  auto host = ConnectTo(1, "host");
+  ASSERT_TRUE(host->client.CreateRoom("", TableOptions(2)));
+  ASSERT_TRUE(PumpUntil({host.get()}, [&] { return host->client.InRoom(); }));
+  const std::string table = host->client.room()->name;
+
+  // A client on node 0 is sent to the table's last seat and never goes there.
+  auto truant = RawHello(0, "truant");
+  wire::ClientMessage request;
+  request.mutable_join_random()->set_expected_max_players(2);
+  (*request.mutable_join_random()->mutable_expected_properties())["MaxPlayers"] = 2;
+  ASSERT_TRUE(truant->Send(request));
+  const auto redirect = truant->Receive();
+  ASSERT_TRUE(redirect && redirect->has_redirect()) << (redirect ? redirect->DebugString() : "");
+  EXPECT_EQ(redirect->redirect().room(), table);
+  EXPECT_EQ(redirect->redirect().address(), "127.0.0.1:" + std::to_string(port(1)));
+  EXPECT_FALSE(redirect->redirect().ticket().claim().empty());
+
+  // Meanwhile the seat is taken: nobody else is offered it.
+  auto early = ConnectTo(2, "early");
+  ASSERT_TRUE(early->client.JoinRandomRoom(TableFilter(2)));
+  ASSERT_TRUE(PumpUntil({early.get()}, [&] { return early->events.HasPrefix("random_failed"); }));
+  EXPECT_TRUE(early->events.Has("random_failed NO_MATCH"));
+
+  // Once the ticket has run out the hosting node gives the seat back, and it is filled.
+  auto late = ConnectTo(2, "late");
+  ASSERT_TRUE(PumpUntil(
+      {late.get(), host.get()},
+      [&] {
+        if (late->client.InRoom()) return true;
+        if (late->client.state() == Client::State::kInLobby) {
+          late->client.JoinRandomRoom(TableFilter(2));
+        }
+        return false;
+      },
+      std::chrono::milliseconds(4 * kTicketMs)));
+  EXPECT_EQ(late->client.room()->name, table);
+  ASSERT_TRUE(PumpUntil({host.get()}, [&] { return host->client.player_count() == 2; }));
+
+  // The truant's ticket is no good any more.
+  auto truant_there = RawHello(1, "truant");
+  wire::ClientMessage follow = request;
+  *follow.mutable_join_random()->mutable_ticket() = redirect->redirect().ticket();
+  ASSERT_TRUE(truant_there->Send(follow));
+  const auto answer = truant_there->Receive();
+  ASSERT_TRUE(answer && answer->has_error());
+  EXPECT_EQ(answer->error().code(), wire::ERROR_BAD_TICKET);
+  EXPECT_NE(answer->error().message().find("expired"), std::string::npos)
+      << answer->error().message();
+}
+
+TEST_F(ClusterTest, WithoutTheDirectoryRoomsInPlayGoOnAndRoomChangesFailClearly) {
+  auto host = ConnectTo(0, "host");
+  ASSERT_TRUE(host->client.CreateRoom("2468", RoomOptions{}));
+  ASSERT_TRUE(PumpUntil({host.get()}, [&] { return host->client.InRoom(); }));
+  auto guest = ConnectTo(0, "guest");
+  ASSERT_TRUE(guest->client.JoinRoom("2468"));
+  ASSERT_TRUE(PumpUntil({guest.get()}, [&] { return guest->client.InRoom(); }));
+
+  redis_->Stop();
+  ASSERT_TRUE(host->client.Call("Ping", Target::kOthers, {Value(std::int32_t{7})}));
+  ASSERT_TRUE(PumpUntil({guest.get()}, [&] { return guest->events.Has("call 1 Ping 7"); }))
+      << "a call in a room needed the directory";
+
+  auto newcomer = ConnectTo(1, "newcomer");
+  ASSERT_TRUE(newcomer->client.JoinRandomRoom(TableFilter(4)));
+  ASSERT_TRUE(
+      PumpUntil({newcomer.get()}, [&] { return newcomer->events.HasPrefix("random_failed"); }));
+  EXPECT_TRUE(newcomer->events.Has("random_failed DIRECTORY_UNAVAILABLE"));
+  EXPECT_NE(newcomer->events.last_error_message.find(redis_->url()), std::string::npos)
+      << newcomer->events.last_error_message;
+  ASSERT_TRUE(newcomer->client.CreateRoom("1357", RoomOptions{}));
+  ASSERT_TRUE(
+      PumpUntil({newcomer.get()}, [&] { return newcomer->events.HasPrefix("create_failed"); }));
+  EXPECT_TRUE(newcomer->events.Has("create_failed DIRECTORY_UNAVAILABLE"));
 }
 
 }  // namespace
