@@ -40,10 +40,10 @@ void PinCurrentThread(const std::vector<int>& cpus) {
 }
 
 LoadServer::LoadServer(const std::string& binary, int threads, int max_clients,
-                       const std::vector<int>& cpus) {
+                       const std::vector<int>& cpus, const std::vector<std::string>& extra_args) {
   // Every client connects in one burst, so all of them may wait for their hello at once; the
   // limits meant for hostile clients are opened wide, the protocol's own stay.
-  const std::vector<std::string> args = {binary,
+  std::vector<std::string> args = {binary,
                                          "--address",
                                          "127.0.0.1",
                                          "--port",
@@ -70,6 +70,7 @@ LoadServer::LoadServer(const std::string& binary, int threads, int max_clients,
                                          "120000",
                                          "--handshake-timeout-ms",
                                          "60000"};
+  args.insert(args.end(), extra_args.begin(), extra_args.end());
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();
