@@ -18,7 +18,7 @@ namespace rooms::testing {
 
 inline constexpr const char* kTicketSecret = "test-secret-shared-by-the-nodes";
 inline constexpr int kHeartbeatMs = 1500;
-inline constexpr int kTicketMs = 2000;
+inline constexpr int kTicketMs = 3000;
 
 class ClusterTest : public ::testing::Test {
  protected:

@@ -31,7 +31,7 @@ struct DirectorySettings {
   // How long a seat counted for a joiner sent to another node waits for it.
   std::chrono::milliseconds claim_ttl{10000};
   // How long other random joins wait for a client that was told to open a room for them.
-  std::chrono::milliseconds opening_ttl{2000};
+  std::chrono::milliseconds opening_ttl{5000};
   std::chrono::milliseconds command_timeout{500};
 };
 

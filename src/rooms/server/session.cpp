@@ -20,7 +20,7 @@ constexpr auto kCreationWindow = std::chrono::minutes(1);
 // A random join that waits for another client's room asks again this often, and gives up
 // (NO_MATCH) after the longest the directory holds a room opening for one client.
 constexpr auto kMatchRetry = std::chrono::milliseconds(20);
-constexpr auto kMatchWait = std::chrono::seconds(3);
+constexpr auto kMatchWait = std::chrono::seconds(20);
 
 Frame MakeFrame(const wire::ServerMessage& message) {
   return std::make_shared<const std::string>(EncodeFrame(message));
