@@ -1,9 +1,9 @@
 #include "rooms/client/client.h"
 
 #include <algorithm>
-#include <random>
 
 #include "rooms/client/client_connection.h"
+#include "rooms/net/random_id.h"
 
 namespace rooms {
 
@@ -50,17 +50,6 @@ wire::Target ToWire(Target target) {
 // A node that keeps sending the client on is broken; a room change follows this many redirects.
 constexpr int kMaxRedirects = 3;
 
-std::string RandomClientId() {
-  std::random_device device;
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (int i = 0; i < 4; ++i) {
-    std::uint32_t bits = device();
-    for (int j = 0; j < 8; ++j, bits >>= 4) out.push_back(kHex[bits & 0xf]);
-  }
-  return out;
-}
-
 // "host:port" (an IPv6 host in brackets); false when it is not one.
 bool ParseAddress(const std::string& address, std::string& host, std::uint16_t& port) {
   const auto colon = address.rfind(':');
@@ -83,7 +72,7 @@ Client::Client(ClientSettings settings, std::shared_ptr<NetworkThread> network)
     : settings_(std::move(settings)),
       network_(network ? std::move(network) : std::make_shared<NetworkThread>()),
       inbox_(std::make_shared<Inbox>(settings_.max_pending_events)) {
-  if (settings_.client_id.empty()) settings_.client_id = RandomClientId();
+  if (settings_.client_id.empty()) settings_.client_id = RandomHexId();
 }
 
 Client::~Client() {

@@ -2,11 +2,11 @@
 
 #include <spdlog/spdlog.h>
 
-#include <random>
 #include <stdexcept>
 
 #include "rooms/directory/directory_scripts.h"
 #include "rooms/directory/node_keeper.h"
+#include "rooms/net/random_id.h"
 
 namespace rooms::directory {
 namespace {
@@ -27,17 +27,6 @@ std::string FilterKey(int max_players, const std::map<std::string, std::int32_t>
   std::string key = std::to_string(max_players) + '\n';
   for (const auto& [name, value] : properties) key += name + '=' + std::to_string(value) + '\n';
   return key;
-}
-
-std::string RandomClaim() {
-  thread_local std::mt19937_64 random(std::random_device{}());
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  for (int part = 0; part < 2; ++part) {
-    std::uint64_t bits = random();
-    for (int i = 0; i < 16; ++i, bits >>= 4) out.push_back(kHex[bits & 0xf]);
-  }
-  return out;
 }
 
 std::string Text(const std::vector<Reply>& row, std::size_t index) {
@@ -188,7 +177,7 @@ RandomMatch RedisLobby::MatchRandom(std::string_view tag, const RandomJoinFilter
   std::vector<std::string> args{settings_.key_prefix,
                                 std::string(tag),
                                 std::to_string(filter.max_players),
-                                RandomClaim(),
+                                RandomHexId(),
                                 std::to_string(settings_.claim_ttl.count()),
                                 FilterKey(filter.max_players, filter.expected),
                                 std::to_string(settings_.opening_ttl.count()),
