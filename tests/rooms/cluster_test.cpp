@@ -270,7 +270,7 @@ TEST_F(ClusterTest, ASeatCountedForAJoinerWhoNeverComesIsGivenBack) {
       << answer->error().message();
 }
 
-TEST_F(ClusterTest, WithoutTheDirectoryRoomsInPlayGoOnAndRoomChangesFailClearly) {
+TEST_F(ClusterTest, WithoutTheDirectoryRoomsInPlayGoOnRoomChangesFailClearlyAndItIsPutRightAfter) {
   auto host = ConnectTo(0, "host");
   ASSERT_TRUE(host->client.CreateRoom("2468", RoomOptions{}));
   ASSERT_TRUE(PumpUntil({host.get()}, [&] { return host->client.InRoom(); }));
@@ -294,6 +294,17 @@ TEST_F(ClusterTest, WithoutTheDirectoryRoomsInPlayGoOnAndRoomChangesFailClearly)
   ASSERT_TRUE(
       PumpUntil({newcomer.get()}, [&] { return newcomer->events.HasPrefix("create_failed"); }));
   EXPECT_TRUE(newcomer->events.Has("create_failed DIRECTORY_UNAVAILABLE"));
+
+  // Redis comes back empty: the node lists its room again, and a friend on another node is
+  // sent there by its code.
+  redis_->Restart();
+  ASSERT_TRUE(PumpUntil({host.get(), guest.get()}, [&] { return HostOf("2468") == NodeId(0); },
+                        std::chrono::milliseconds(4 * kHeartbeatMs)))
+      << "the node did not list its room again";
+  auto late_friend = ConnectTo(2, "friend");
+  ASSERT_TRUE(late_friend->client.JoinRoom("2468"));
+  ASSERT_TRUE(PumpUntil({late_friend.get(), host.get()},
+                        [&] { return late_friend->client.InRoom() && host->client.player_count() == 3; }));
 }
 
 }  // namespace

@@ -32,27 +32,41 @@ RedisProcess::RedisProcess() {
   if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a folder for redis-server");
   folder_ = pattern;
   // The port is free when taken; another process could take it first, so a few tries.
-  for (int attempt = 0; attempt < 3 && pid_ < 0; ++attempt) {
-    port_ = testsupport::UnusedLoopbackPort();
-    const auto spawned = SpawnProgram(
-        FindBinary(),
-        {"--port", std::to_string(port_), "--bind", testsupport::kLoopbackHost, "--save", "",
-         "--appendonly", "no", "--dir", folder_.string(), "--logfile",
-         (folder_ / "redis.log").string(), "--daemonize", "no"},
-        {});
-    pid_ = spawned.pid;
-    output_fd_ = spawned.out_fd;
-    pool_ = std::make_unique<directory::RedisPool>(directory::RedisAddress{"127.0.0.1", port_},
-                                                   std::chrono::milliseconds(500));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!Answers() && std::chrono::steady_clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) break;  // it exited: the port was taken
-    }
-    if (!Answers()) Stop();
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    if (StartOn(testsupport::UnusedLoopbackPort())) return;
   }
-  if (pid_ < 0) throw std::runtime_error("redis-server did not start; see " + folder_.string());
+  throw std::runtime_error("redis-server did not start; see " + folder_.string());
+}
+
+void RedisProcess::Restart() {
+  Stop();
+  if (!StartOn(port_)) throw std::runtime_error("redis-server did not start again");
+}
+
+bool RedisProcess::StartOn(std::uint16_t port) {
+  port_ = port;
+  const auto spawned = SpawnProgram(
+      FindBinary(),
+      {"--port", std::to_string(port_), "--bind", testsupport::kLoopbackHost, "--save", "",
+       "--appendonly", "no", "--dir", folder_.string(), "--logfile",
+       (folder_ / "redis.log").string(), "--daemonize", "no"},
+      {});
+  pid_ = spawned.pid;
+  output_fd_ = spawned.out_fd;
+  pool_ = std::make_unique<directory::RedisPool>(directory::RedisAddress{"127.0.0.1", port_},
+                                                 std::chrono::milliseconds(500));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Answers() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) {  // it exited: the port was taken
+      pid_ = -1;
+      break;
+    }
+  }
+  if (pid_ > 0 && Answers()) return true;
+  Stop();
+  return false;
 }
 
 RedisProcess::~RedisProcess() {

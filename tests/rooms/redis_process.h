@@ -28,9 +28,12 @@ class RedisProcess {
   // A client for looking into the directory.
   directory::RedisPool& pool() { return *pool_; }
   void Stop();
+  // Starts it again on the same port, empty (nothing was saved).
+  void Restart();
 
  private:
   bool Answers();
+  bool StartOn(std::uint16_t port);
 
   std::filesystem::path folder_;
   pid_t pid_ = -1;
