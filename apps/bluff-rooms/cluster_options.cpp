@@ -28,6 +28,23 @@ std::string ReadSecret(const std::string& file, std::string& error) {
   return value ? value : "";
 }
 
+// HOST:PORT or HOST (the port then is the one bound); the host without blanks or controls.
+bool ValidPublicAddress(const std::string& address) {
+  const auto colon = address.rfind(':');
+  const std::string host = address.substr(0, colon);
+  if (host.empty() || host.size() > 253) return false;
+  for (const char c : host) {
+    if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f) return false;
+  }
+  if (colon == std::string::npos) return true;
+  const std::string port = address.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return false;
+  for (const char c : port) {
+    if (c < '0' || c > '9') return false;
+  }
+  return std::stoi(port) <= 65535;
+}
+
 }  // namespace
 
 void ClusterOptions::AddTo(CLI::App& app) {
@@ -79,6 +96,13 @@ std::string ClusterOptions::Apply(rooms::server::ServerConfig& config,
     return std::string("a node needs the ticket secret every node shares, at least ") +
            std::to_string(rooms::server::kMinTicketSecretBytes) +
            " bytes, in --ticket-secret-file or " + kSecretVariable;
+  }
+  if (!ValidPublicAddress(public_address)) {
+    return "--public-address '" + public_address + "' is not HOST:PORT (port 0..65535)";
+  }
+  // Before the directory is touched: the node id goes into its keys.
+  if (auto problem = rooms::server::ValidateConfig(config); !problem.empty()) {
+    return "invalid configuration: " + problem;
   }
   rooms::directory::DirectorySettings settings;
   settings.redis = *redis;
