@@ -119,7 +119,8 @@ std::string ClusterOptions::Apply(rooms::server::ServerConfig& config,
 
 std::string ClusterOptions::PublicAddress(std::uint16_t bound_port) const {
   const auto colon = public_address.rfind(':');
-  const std::string host = colon == std::string::npos ? public_address : public_address.substr(0, colon);
+  const std::string host =
+      colon == std::string::npos ? public_address : public_address.substr(0, colon);
   const std::string port = colon == std::string::npos ? "0" : public_address.substr(colon + 1);
   return host + ":" + (port == "0" ? std::to_string(bound_port) : port);
 }

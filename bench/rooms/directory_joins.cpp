@@ -68,7 +68,8 @@ int main(int argc, char** argv) {
   int threads_per_node = 4;
   double seconds = 5;
   CLI::App app{"directory_joins: random joins per second through the Redis room directory"};
-  app.add_option("--directory", url, "redis://127.0.0.1:PORT of a running redis-server")->required();
+  app.add_option("--directory", url, "redis://127.0.0.1:PORT of a running redis-server")
+      ->required();
   app.add_option("--nodes", nodes, "Nodes sharing the directory")->check(CLI::Range(1, 16));
   app.add_option("--threads-per-node", threads_per_node, "Threads asking at once per node")
       ->check(CLI::Range(1, 64));

@@ -126,7 +126,8 @@ class Worker {
       const std::string name = "load-" + std::to_string(first_room_ + r);
       for (int k = 0; k < kPlayersPerRoom; ++k) {
         const int room = first_room_ + r;
-        auto client = ConnectClient(plan_.ports[static_cast<std::size_t>(room) % plan_.ports.size()], k);
+        auto client =
+            ConnectClient(plan_.ports[static_cast<std::size_t>(room) % plan_.ports.size()], k);
         wire::ClientMessage request;
         if (k == 0) {
           request.mutable_create_room()->set_name(name);

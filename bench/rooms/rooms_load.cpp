@@ -10,10 +10,10 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-#include <cstdlib>
-#include <memory>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,11 +75,12 @@ struct Servers {
     for (int i = 0; i < nodes; ++i) {
       std::vector<std::string> node_args;
       if (nodes > 1) {
-        node_args = {"--directory", directory, "--node-id", "load-node-" + std::to_string(i),
+        node_args = {"--directory",      directory,
+                     "--node-id",        "load-node-" + std::to_string(i),
                      "--public-address", "127.0.0.1:0"};
       }
-      list.push_back(std::make_unique<LoadServer>(binary, point.threads / nodes, point.clients, cpus,
-                                                  node_args));
+      list.push_back(std::make_unique<LoadServer>(binary, point.threads / nodes, point.clients,
+                                                  cpus, node_args));
     }
   }
   std::vector<std::uint16_t> Ports() const {
@@ -180,7 +181,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (nodes > 1 && directory.rfind("redis://127.0.0.1:", 0) != 0) {
-    std::fprintf(stderr, "rooms_load: --nodes %d needs --directory redis://127.0.0.1:PORT\n", nodes);
+    std::fprintf(stderr, "rooms_load: --nodes %d needs --directory redis://127.0.0.1:PORT\n",
+                 nodes);
     return 2;
   }
   for (int threads : server_threads) {
@@ -191,7 +193,9 @@ int main(int argc, char** argv) {
     }
   }
   // The nodes sign their redirect tickets with it; this run's own, made here.
-  if (nodes > 1) setenv("BLUFF_ROOMS_TICKET_SECRET", ("rooms-load-" + std::to_string(getpid()) + "-secret").c_str(), 1);
+  if (nodes > 1)
+    setenv("BLUFF_ROOMS_TICKET_SECRET",
+           ("rooms-load-" + std::to_string(getpid()) + "-secret").c_str(), 1);
   // One descriptor per client here and one in the server; ask for the hard limit.
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {

@@ -16,11 +16,10 @@ void ClusterTest::SetUp() {
 
 std::unique_ptr<ServerProcess> ClusterTest::StartNode(int index) {
   return std::make_unique<ServerProcess>(
-      std::vector<std::string>{"--directory", redis_->url(), "--node-id", NodeId(index),
-                               "--public-address", "127.0.0.1:0", "--heartbeat-ms",
-                               std::to_string(kHeartbeatMs), "--ticket-ttl-ms",
-                               std::to_string(kTicketMs), "--threads", "2",
-                               "--max-clients-per-address", "400"},
+      std::vector<std::string>{
+          "--directory", redis_->url(), "--node-id", NodeId(index), "--public-address",
+          "127.0.0.1:0", "--heartbeat-ms", std::to_string(kHeartbeatMs), "--ticket-ttl-ms",
+          std::to_string(kTicketMs), "--threads", "2", "--max-clients-per-address", "400"},
       std::vector<std::string>{std::string("BLUFF_ROOMS_TICKET_SECRET=") + kTicketSecret});
 }
 
@@ -40,9 +39,9 @@ void ClusterTest::TearDown() {
 std::unique_ptr<TestClient> ClusterTest::ConnectTo(int index, const std::string& nick,
                                                    std::shared_ptr<NetworkThread> network) {
   auto client = std::make_unique<TestClient>(Settings(port(index), nick), std::move(network));
-  if (!client->client.Connect() ||
-      !PumpUntil({client.get()},
-                 [&] { return client->client.state() == Client::State::kInLobby; })) {
+  if (!client->client.Connect() || !PumpUntil({client.get()}, [&] {
+        return client->client.state() == Client::State::kInLobby;
+      })) {
     ADD_FAILURE() << nick << " could not reach the lobby of " << NodeId(index);
     return nullptr;
   }
@@ -61,7 +60,8 @@ std::unique_ptr<RawClient> ClusterTest::RawHello(int index, const std::string& c
   hello.mutable_hello()->set_protocol(kProtocolVersion);
   hello.mutable_hello()->set_version_tag(kTag);
   hello.mutable_hello()->set_client_id(client_id);
-  const bool welcomed = raw->Send(hello) && raw->Receive().value_or(wire::ServerMessage{}).has_welcome();
+  const bool welcomed =
+      raw->Send(hello) && raw->Receive().value_or(wire::ServerMessage{}).has_welcome();
   EXPECT_TRUE(welcomed) << "no welcome from " << NodeId(index);
   return raw;
 }

@@ -140,9 +140,8 @@ TEST_F(ClusterTest, ACrashedNodesRoomsLeaveTheDirectoryAndJoinsGoToLiveNodes) {
   Crash(2);
   std::vector<TestClient*> lost = {private_host.get(), table_host.get(), seeker.get()};
   ASSERT_TRUE(PumpUntil(lost, [&] {
-    return std::all_of(lost.begin(), lost.end(), [](TestClient* c) {
-      return c->events.HasPrefix("lost ");
-    });
+    return std::all_of(lost.begin(), lost.end(),
+                       [](TestClient* c) { return c->events.HasPrefix("lost "); });
   })) << "a client of the crashed node did not see its connection lost";
 
   // Gone from the directory once its heartbeat has expired and a live node has reaped it.
@@ -298,13 +297,15 @@ TEST_F(ClusterTest, WithoutTheDirectoryRoomsInPlayGoOnRoomChangesFailClearlyAndI
   // Redis comes back empty: the node lists its room again, and a friend on another node is
   // sent there by its code.
   redis_->Restart();
-  ASSERT_TRUE(PumpUntil({host.get(), guest.get()}, [&] { return HostOf("2468") == NodeId(0); },
-                        std::chrono::milliseconds(4 * kHeartbeatMs)))
+  ASSERT_TRUE(PumpUntil(
+      {host.get(), guest.get()}, [&] { return HostOf("2468") == NodeId(0); },
+      std::chrono::milliseconds(4 * kHeartbeatMs)))
       << "the node did not list its room again";
   auto late_friend = ConnectTo(2, "friend");
   ASSERT_TRUE(late_friend->client.JoinRoom("2468"));
-  ASSERT_TRUE(PumpUntil({late_friend.get(), host.get()},
-                        [&] { return late_friend->client.InRoom() && host->client.player_count() == 3; }));
+  ASSERT_TRUE(PumpUntil({late_friend.get(), host.get()}, [&] {
+    return late_friend->client.InRoom() && host->client.player_count() == 3;
+  }));
 }
 
 }  // namespace

@@ -19,8 +19,9 @@ namespace {
 class RedirectingNode {
  public:
   explicit RedirectingNode(std::string target = {})
-      : listener_(io_), target_(target.empty() ? "127.0.0.1:" + std::to_string(listener_.port())
-                                               : std::move(target)) {
+      : listener_(io_),
+        target_(target.empty() ? "127.0.0.1:" + std::to_string(listener_.port())
+                               : std::move(target)) {
     thread_ = std::thread([this] { Serve(); });
   }
   ~RedirectingNode() {

@@ -45,12 +45,12 @@ void RedisProcess::Restart() {
 
 bool RedisProcess::StartOn(std::uint16_t port) {
   port_ = port;
-  const auto spawned = SpawnProgram(
-      FindBinary(),
-      {"--port", std::to_string(port_), "--bind", testsupport::kLoopbackHost, "--save", "",
-       "--appendonly", "no", "--dir", folder_.string(), "--logfile",
-       (folder_ / "redis.log").string(), "--daemonize", "no"},
-      {});
+  const auto spawned =
+      SpawnProgram(FindBinary(),
+                   {"--port", std::to_string(port_), "--bind", testsupport::kLoopbackHost, "--save",
+                    "", "--appendonly", "no", "--dir", folder_.string(), "--logfile",
+                    (folder_ / "redis.log").string(), "--daemonize", "no"},
+                   {});
   pid_ = spawned.pid;
   output_fd_ = spawned.out_fd;
   pool_ = std::make_unique<directory::RedisPool>(directory::RedisAddress{"127.0.0.1", port_},

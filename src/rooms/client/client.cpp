@@ -55,7 +55,8 @@ bool ParseAddress(const std::string& address, std::string& host, std::uint16_t& 
   const auto colon = address.rfind(':');
   if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) return false;
   host = address.substr(0, colon);
-  if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
   unsigned long value = 0;
   for (std::size_t i = colon + 1; i < address.size(); ++i) {
     if (address[i] < '0' || address[i] > '9') return false;
@@ -138,12 +139,11 @@ void Client::FollowRedirect(const wire::Redirect& redirect) {
   OpenConnection(target);
 }
 
-void Client::FailRoomChange(wire::Operation operation, ErrorCode code,
-                            const std::string& message) {
+void Client::FailRoomChange(wire::Operation operation, ErrorCode code, const std::string& message) {
   Listener null_listener;
   Listener& listener = listener_ ? *listener_ : null_listener;
-  const bool room_change = operation == wire::OP_CREATE_ROOM ||
-                           operation == wire::OP_JOIN_ROOM || operation == wire::OP_JOIN_RANDOM;
+  const bool room_change = operation == wire::OP_CREATE_ROOM || operation == wire::OP_JOIN_ROOM ||
+                           operation == wire::OP_JOIN_RANDOM;
   if (room_change && state_ == State::kJoining) state_ = State::kInLobby;
   switch (operation) {
     case wire::OP_CREATE_ROOM:
@@ -369,7 +369,8 @@ void Client::HandleMessage(wire::ServerMessage& message) {
       FollowRedirect(message.redirect());
       break;
     case wire::ServerMessage::kError:
-      FailRoomChange(message.error().operation(), message.error().code(), message.error().message());
+      FailRoomChange(message.error().operation(), message.error().code(),
+                     message.error().message());
       break;
     case wire::ServerMessage::kRoomJoined: {
       const auto& joined = message.room_joined();

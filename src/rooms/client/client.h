@@ -116,8 +116,8 @@ class Client {
   std::deque<InboxItem> pending_;
   // The room change under way, kept to be asked again at the node a redirect names.
   wire::ClientMessage room_change_;
-  int redirects_ = 0;         // followed for the room change under way
-  bool redirecting_ = false;  // connecting to that node; nothing else is sent meanwhile
+  int redirects_ = 0;          // followed for the room change under way
+  bool redirecting_ = false;   // connecting to that node; nothing else is sent meanwhile
   std::string redirect_nick_;  // the nick the redirected connection says hello with
 };
 

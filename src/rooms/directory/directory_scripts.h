@@ -9,8 +9,8 @@
 //   room:TAG\nNAME        hash: node, max, members, open, visible, order, p:KEY -> published value
 //   name:TAG\nNAME        the hosting node's ID; SET NX makes names (private codes) unique
 //   claims:TAG\nNAME      sorted set claim -> expiry (ms): seats counted for joiners on their way
-//   open:TAG\nMAX         sorted set NAME -> order: open, visible rooms with a free seat, per maximum
-//   rooms:TAG             sorted set NAME -> order: every room of the tag, oldest first
+//   open:TAG\nMAX         sorted set NAME -> order: open, visible rooms with a free seat, per
+//   maximum rooms:TAG             sorted set NAME -> order: every room of the tag, oldest first
 //   maxes:TAG             the maxima in use, for a random join that takes any
 //   noderooms:ID          TAG\nNAME of every room the node hosts, for the reaper
 //   claimed:ID            TAG\nNAME of the node's rooms with seats counted for joiners

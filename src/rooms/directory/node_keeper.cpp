@@ -49,7 +49,8 @@ void NodeKeeper::Run() {
 void NodeKeeper::Tick() {
   try {
     const bool was_alive = Heartbeat();
-    if (!reachable_) spdlog::info("room directory at {} reachable again", pool_.address().ToString());
+    if (!reachable_)
+      spdlog::info("room directory at {} reachable again", pool_.address().ToString());
     reachable_ = true;
     if (!was_alive) {
       spdlog::warn("this node's heartbeat had expired in the directory; listing its rooms again");
@@ -62,7 +63,8 @@ void NodeKeeper::Tick() {
   } catch (const DirectoryUnavailable& error) {
     // Rooms in play go on (calls never touch the directory); room changes through it fail
     // with a clear error until it answers again.
-    if (reachable_) spdlog::warn("{}; rooms in play go on, joins and creates fail meanwhile", error.what());
+    if (reachable_)
+      spdlog::warn("{}; rooms in play go on, joins and creates fail meanwhile", error.what());
     reachable_ = false;
   }
 }

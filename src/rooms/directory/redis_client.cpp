@@ -38,7 +38,8 @@ Reply Convert(const redisReply& reply) {
     case REDIS_REPLY_ARRAY:
       out.type = Reply::Type::kArray;
       out.elements.reserve(reply.elements);
-      for (std::size_t i = 0; i < reply.elements; ++i) out.elements.push_back(Convert(*reply.element[i]));
+      for (std::size_t i = 0; i < reply.elements; ++i)
+        out.elements.push_back(Convert(*reply.element[i]));
       break;
     default:
       break;

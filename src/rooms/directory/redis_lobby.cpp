@@ -39,9 +39,8 @@ RedisLobby::RedisLobby(DirectorySettings settings)
     : settings_(std::move(settings)), pool_(settings_.redis, settings_.command_timeout) {
   const auto holder = pool_.Command({"GET", settings_.key_prefix + "node:" + settings_.node_id});
   if (!holder.nil()) {
-    throw std::runtime_error("node id '" + settings_.node_id +
-                             "' is in use by a live node at " + holder.text +
-                             " (a node that stopped frees it within " +
+    throw std::runtime_error("node id '" + settings_.node_id + "' is in use by a live node at " +
+                             holder.text + " (a node that stopped frees it within " +
                              std::to_string(settings_.heartbeat_ttl.count()) + " ms)");
   }
   // Whatever a crashed earlier run of this node left behind goes now.
@@ -91,10 +90,9 @@ bool RedisLobby::PublishListing(std::string_view tag, const RoomListing& listing
 
 bool RedisLobby::UpdateListing(std::string_view tag, const RoomListing& listing) {
   return pool_
-             .Eval(scripts::Update(),
-                   {settings_.key_prefix, std::string(tag), listing.name, settings_.node_id,
-                    std::to_string(listing.player_count), Flag(listing.open),
-                    Flag(listing.visible)})
+             .Eval(scripts::Update(), {settings_.key_prefix, std::string(tag), listing.name,
+                                       settings_.node_id, std::to_string(listing.player_count),
+                                       Flag(listing.open), Flag(listing.visible)})
              .AsInteger() == 1;
 }
 
@@ -227,15 +225,15 @@ void RedisLobby::ReleaseClaim(std::string_view tag, std::string_view name, std::
 }
 
 std::optional<NodeRef> RedisLobby::Locate(std::string_view tag, std::string_view name) {
-  const Reply reply = pool_.Eval(scripts::Locate(),
-                                 {settings_.key_prefix, std::string(tag), std::string(name)});
+  const Reply reply =
+      pool_.Eval(scripts::Locate(), {settings_.key_prefix, std::string(tag), std::string(name)});
   if (reply.elements.size() != 2) return std::nullopt;
   return NodeRef{reply.elements[0].text, reply.elements[1].text};
 }
 
 std::vector<RoomListing> RedisLobby::List(std::string_view tag, std::size_t limit) {
-  const Reply reply = pool_.Eval(
-      scripts::List(), {settings_.key_prefix, std::string(tag), std::to_string(limit)});
+  const Reply reply =
+      pool_.Eval(scripts::List(), {settings_.key_prefix, std::string(tag), std::to_string(limit)});
   std::vector<RoomListing> out;
   for (const auto& row : reply.elements) {
     const auto& fields = row.elements;

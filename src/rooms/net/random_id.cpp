@@ -9,7 +9,8 @@ namespace {
 // Seeded from 256 bits, so no two threads anywhere are likely to draw the same ids.
 std::mt19937_64 SeededGenerator() {
   std::random_device device;
-  std::seed_seq seed{device(), device(), device(), device(), device(), device(), device(), device()};
+  std::seed_seq seed{device(), device(), device(), device(),
+                     device(), device(), device(), device()};
   return std::mt19937_64(seed);
 }
 }  // namespace

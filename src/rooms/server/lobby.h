@@ -42,9 +42,9 @@ struct NodeRef {
 // The answer to a random join.
 struct RandomMatch {
   enum class Kind {
-    kRoom,     // `room` on `node`, with a seat counted for the joiner under `claim`
-    kNone,     // nothing fits; create the room on `node` (empty id: here)
-    kWait,     // nothing fits and another client is opening a room for this filter: ask again
+    kRoom,  // `room` on `node`, with a seat counted for the joiner under `claim`
+    kNone,  // nothing fits; create the room on `node` (empty id: here)
+    kWait,  // nothing fits and another client is opening a room for this filter: ask again
   };
   Kind kind = Kind::kNone;
   std::string room;

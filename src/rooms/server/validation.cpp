@@ -150,7 +150,8 @@ std::string ValidateConfig(const ServerConfig& config) {
       return "the ticket secret must be at least " + std::to_string(kMinTicketSecretBytes) +
              " bytes";
     }
-    if (config.node.ticket_lifetime.count() < 100) return "the ticket lifetime must be at least 100 ms";
+    if (config.node.ticket_lifetime.count() < 100)
+      return "the ticket lifetime must be at least 100 ms";
   }
   return {};
 }
