@@ -1,7 +1,7 @@
 // directory_joins: random joins per second through the Redis room directory, as three nodes'
 // threads make them: each join is the directory's atomic match (a seat counted, or a node named
 // to open a room on), then what the hosting node writes when the player sits down (the new
-// member count, the counted seat given up). A join told to open a room publishes one, as the
+// member count taking over the counted seat). A join told to open a room publishes one, as the
 // client's create would. Prints joins per second and the latency of the match itself.
 // Needs a running redis-server on loopback (--directory); it writes only under its own prefix.
 
@@ -124,8 +124,7 @@ int main(int argc, char** argv) {
           }
           auto& host = *lobbies[std::stoi(match.node.id.substr(4))];
           if (match.kind == server::RandomMatch::Kind::kRoom) {
-            host.Update(kTag, Table(match.room, tables.Seat(match.room)));
-            host.ReleaseClaim(kTag, match.room, match.claim);
+            host.UpdateSeated(kTag, Table(match.room, tables.Seat(match.room)), match.claim);
           } else {
             const std::string name = tables.Open(std::stoi(match.node.id.substr(4)));
             host.Publish(kTag, Table(name, 1));

@@ -42,6 +42,18 @@ bool SeatEveryone(const std::vector<TestClient*>& clients, int seats,
       limit);
 }
 
+// For a failure message: what the clients not in a room heard last.
+std::string Unseated(const std::vector<TestClient*>& clients) {
+  std::string out;
+  for (auto* c : clients) {
+    if (c->client.InRoom()) continue;
+    out += c->client.nick_name() + ":";
+    for (const auto& event : c->events.events) out += " " + event;
+    out += " (" + c->events.last_error_message + ")\n";
+  }
+  return out;
+}
+
 TEST_F(ClusterTest, TwoHundredRandomJoinsFillTablesOfFourAcrossTheNodes) {
   constexpr int kClients = 200;
   std::vector<std::shared_ptr<NetworkThread>> networks;
@@ -53,8 +65,8 @@ TEST_F(ClusterTest, TwoHundredRandomJoinsFillTablesOfFourAcrossTheNodes) {
     ASSERT_TRUE(owned.back());
     clients.push_back(owned.back().get());
   }
-  ASSERT_TRUE(SeatEveryone(clients, 4, std::chrono::seconds(60)));
-  ASSERT_TRUE(PumpUntil(clients, [&] {
+  ASSERT_TRUE(SeatEveryone(clients, 4, std::chrono::seconds(60))) << Unseated(clients);
+  EXPECT_TRUE(PumpUntil(clients, [&] {
     return std::all_of(clients.begin(), clients.end(),
                        [](TestClient* c) { return c->client.player_count() == 4; });
   })) << "a table was left with a free seat";
@@ -62,7 +74,11 @@ TEST_F(ClusterTest, TwoHundredRandomJoinsFillTablesOfFourAcrossTheNodes) {
   std::map<std::string, std::vector<TestClient*>> by_room;
   for (auto* c : clients) by_room[c->client.room()->name].push_back(c);
   // Full tables only: a table opened while another still had a seat would leave one short.
-  EXPECT_EQ(by_room.size(), static_cast<std::size_t>(kClients / 4));
+  std::string tables;
+  for (const auto& [name, members] : by_room) {
+    tables += " " + name + "@" + HostOf(name) + ":" + std::to_string(members.size());
+  }
+  EXPECT_EQ(by_room.size(), static_cast<std::size_t>(kClients / 4)) << tables;
   std::map<std::string, int> rooms_per_node;
   for (const auto& [name, members] : by_room) {
     EXPECT_EQ(members.size(), 4u) << name;

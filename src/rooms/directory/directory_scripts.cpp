@@ -82,6 +82,7 @@ local scope, name = ARGV[2] .. '\n', ARGV[3]
 local rk = P .. 'room:' .. scope .. name
 if redis.call('HGET', rk, 'node') ~= ARGV[4] then return 0 end
 redis.call('HSET', rk, 'members', ARGV[5], 'open', ARGV[6], 'visible', ARGV[7])
+if ARGV[8] ~= '' then redis.call('ZREM', P .. 'claims:' .. scope .. name, ARGV[8]) end
 relist(scope, name, now_ms())
 return 1
 )lua");

@@ -24,7 +24,8 @@ namespace rooms::directory::scripts {
 // P tag name node max members open visible filter-key republish n k1 v1 ...: 1, or 0 when the
 // name is taken (republish "1": unless by this node).
 const Script& Publish();
-// P tag name node members open visible: 1, or 0 when the room is not this node's.
+// P tag name node members open visible claim: 1, or 0 when the room is not this node's; a
+// claim (its joiner is now a member) is given up in the same step, so it never counts twice.
 const Script& Update();
 // P tag name node.
 const Script& Withdraw();

@@ -88,11 +88,13 @@ bool RedisLobby::PublishListing(std::string_view tag, const RoomListing& listing
   return pool_.Eval(scripts::Publish(), args).AsInteger() == 1;
 }
 
-bool RedisLobby::UpdateListing(std::string_view tag, const RoomListing& listing) {
+bool RedisLobby::UpdateListing(std::string_view tag, const RoomListing& listing,
+                               std::string_view claim) {
   return pool_
              .Eval(scripts::Update(), {settings_.key_prefix, std::string(tag), listing.name,
                                        settings_.node_id, std::to_string(listing.player_count),
-                                       Flag(listing.open), Flag(listing.visible)})
+                                       Flag(listing.open), Flag(listing.visible),
+                                       std::string(claim)})
              .AsInteger() == 1;
 }
 
@@ -105,6 +107,11 @@ bool RedisLobby::Publish(std::string_view tag, const RoomListing& listing) {
 }
 
 void RedisLobby::Update(std::string_view tag, const RoomListing& listing) {
+  UpdateSeated(tag, listing, {});
+}
+
+void RedisLobby::UpdateSeated(std::string_view tag, const RoomListing& listing,
+                              std::string_view claim) {
   {
     std::lock_guard lock(local_mutex_);
     const auto it = local_.find({std::string(tag), listing.name});
@@ -112,9 +119,9 @@ void RedisLobby::Update(std::string_view tag, const RoomListing& listing) {
     it->second = listing;
   }
   try {
-    UpdateListing(tag, listing);
+    UpdateListing(tag, listing, claim);
   } catch (const DirectoryUnavailable& error) {
-    WriteFailed(error);
+    WriteFailed(error);  // a claim given with it expires by itself
   }
 }
 

@@ -52,6 +52,8 @@ class RedisLobby final : public server::Lobby {
 
   bool Publish(std::string_view tag, const server::RoomListing& listing) override;
   void Update(std::string_view tag, const server::RoomListing& listing) override;
+  void UpdateSeated(std::string_view tag, const server::RoomListing& listing,
+                    std::string_view claim) override;
   void Withdraw(std::string_view tag, std::string_view name) override;
   std::optional<std::string> FindRandom(std::string_view tag,
                                         const server::RandomJoinFilter& filter,
@@ -68,7 +70,8 @@ class RedisLobby final : public server::Lobby {
   using RoomKey = std::pair<std::string, std::string>;  // tag, name
 
   bool PublishListing(std::string_view tag, const server::RoomListing& listing, bool republish);
-  bool UpdateListing(std::string_view tag, const server::RoomListing& listing);
+  bool UpdateListing(std::string_view tag, const server::RoomListing& listing,
+                     std::string_view claim = {});
   // Puts the directory right about this node's rooms after it could not be reached (or
   // expired this node meanwhile): every local listing again, and the withdrawals it missed.
   void Resync();

@@ -88,7 +88,14 @@ class Lobby {
     }
     return match;
   }
-  // Gives back a seat MatchRandom counted, once its joiner has come (or will not).
+  // The listing of a room its joiner has just sat down in, and the seat MatchRandom counted
+  // for it given up, as one change (so the seat is never counted twice, nor not at all).
+  virtual void UpdateSeated(std::string_view tag, const RoomListing& listing,
+                            std::string_view claim) {
+    Update(tag, listing);
+    ReleaseClaim(tag, listing.name, claim);
+  }
+  // Gives back a seat MatchRandom counted, once its joiner will not come.
   virtual void ReleaseClaim(std::string_view tag, std::string_view name, std::string_view claim) {
     (void)tag, (void)name, (void)claim;
   }

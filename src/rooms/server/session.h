@@ -122,6 +122,7 @@ class Session final : public Participant, public std::enable_shared_from_this<Se
   std::deque<Clock::time_point> recent_creations_;
   wire::JoinRandomRoom random_request_;
   std::vector<std::string> random_tried_;
+  std::vector<std::string> random_unready_;  // listed rooms not yet registered here
   Clock::time_point random_deadline_;
   std::string client_id_;
   // The seat the directory counted for the join under way; given back once it is decided.

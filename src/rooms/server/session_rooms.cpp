@@ -2,6 +2,7 @@
 // directory shared by several nodes, by a redirect with a ticket to the node that hosts it.
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -52,12 +53,10 @@ bool Session::JoinOnItsThread(const RoomRef& ref, wire::Operation operation) {
 }
 
 bool Session::JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation) {
-  const JoinResult result = room->Join(shared_from_this(), nick_);
-  // Seated or refused, the seat the directory counted for this join is now the room's to count.
-  if (!claim_.empty()) {
-    core_.lobby().ReleaseClaim(tag_, room->name(), claim_);
-    claim_.clear();
-  }
+  // A seat the directory counted for this join goes with it: into the room's count, or back.
+  const JoinResult result = room->Join(shared_from_this(), nick_, claim_);
+  if (!result.joined() && !claim_.empty()) core_.lobby().ReleaseClaim(tag_, room->name(), claim_);
+  claim_.clear();
   if (result.joined()) {
     room_ = room;
     actor_ = result.actor;
@@ -172,6 +171,7 @@ void Session::HandleJoinRandom(const wire::JoinRandomRoom& request) {
   }
   random_request_ = request;
   random_tried_.clear();
+  random_unready_.clear();
   create_on_ = {};
   random_deadline_ = Clock::now() + kMatchWait;
   if (request.has_ticket()) {
@@ -225,7 +225,15 @@ bool Session::TryRandomRoom() {
       return JoinOnItsThread(room, wire::OP_JOIN_RANDOM);
     }
     core_.lobby().ReleaseClaim(tag_, match.room, match.claim);
-    random_tried_.push_back(match.room);  // listed but already gone from this node
+    // Listed but not here: a room another thread has just published and is about to register
+    // (asked again shortly, once), or one already gone from this node.
+    if (std::find(random_unready_.begin(), random_unready_.end(), match.room) ==
+        random_unready_.end()) {
+      random_unready_.push_back(match.room);
+      RetryRandomLater();
+      return false;
+    }
+    random_tried_.push_back(match.room);
   }
   std::string wanted;
   for (const auto& [key, value] : filter.expected) {
