@@ -5,6 +5,7 @@
 
 #include "redis_process.h"
 #include "rooms/directory/redis_lobby.h"
+#include "table_listing.h"
 
 namespace rooms::directory {
 namespace {
@@ -15,14 +16,7 @@ using server::RoomListing;
 
 constexpr const char* kTag = "directory_test";
 
-RoomListing Table(const std::string& name, int seats, int members) {
-  RoomListing listing;
-  listing.name = name;
-  listing.max_players = seats;
-  listing.player_count = members;
-  listing.published["MaxPlayers"] = seats;
-  return listing;
-}
+using testing::TableListing;
 
 RandomJoinFilter Seats(int seats) {
   RandomJoinFilter filter;
@@ -58,7 +52,7 @@ class DirectoryTest : public ::testing::Test {
 };
 
 TEST_F(DirectoryTest, ASeatIsCountedFromTheMatchUntilTheHostingNodeCountsItsMember) {
-  ASSERT_TRUE(nodes_[0]->Publish(kTag, Table("t", 3, 1)));
+  ASSERT_TRUE(nodes_[0]->Publish(kTag, TableListing("t", 3, 1)));
   const RandomMatch first = Match(1, 3, "a");
   ASSERT_EQ(first.kind, RandomMatch::Kind::kRoom);
   EXPECT_EQ(first.room, "t");
@@ -74,7 +68,7 @@ TEST_F(DirectoryTest, ASeatIsCountedFromTheMatchUntilTheHostingNodeCountsItsMemb
   EXPECT_EQ(Match(0, 3, "d").kind, RandomMatch::Kind::kWait);
 
   // The first joiner sits down: its claim becomes a member, not a second seat.
-  nodes_[0]->UpdateSeated(kTag, Table("t", 3, 2), first.claim);
+  nodes_[0]->UpdateSeated(kTag, TableListing("t", 3, 2), first.claim);
   EXPECT_EQ(Match(0, 3, "d").kind, RandomMatch::Kind::kWait) << "t is still full";
   // The second never comes and its claim is given back: the seat is free again.
   nodes_[0]->ReleaseClaim(kTag, "t", second.claim);
@@ -83,7 +77,7 @@ TEST_F(DirectoryTest, ASeatIsCountedFromTheMatchUntilTheHostingNodeCountsItsMemb
   EXPECT_EQ(again.room, "t");
 
   // The table c opens takes the waiters, and a table of another size is no match.
-  ASSERT_TRUE(nodes_[1]->Publish(kTag, Table("u", 3, 1)));
+  ASSERT_TRUE(nodes_[1]->Publish(kTag, TableListing("u", 3, 1)));
   const RandomMatch after = Match(0, 3, "e");
   ASSERT_EQ(after.kind, RandomMatch::Kind::kRoom);
   EXPECT_EQ(after.room, "u");
@@ -91,20 +85,20 @@ TEST_F(DirectoryTest, ASeatIsCountedFromTheMatchUntilTheHostingNodeCountsItsMemb
 }
 
 TEST_F(DirectoryTest, NamesAreUniqueAcrossNodesUntilTheRoomGoes) {
-  ASSERT_TRUE(nodes_[0]->Publish(kTag, Table("4321", 2, 0)));
-  EXPECT_FALSE(nodes_[1]->Publish(kTag, Table("4321", 2, 0)));
-  EXPECT_FALSE(nodes_[0]->Publish(kTag, Table("4321", 2, 0)));
+  ASSERT_TRUE(nodes_[0]->Publish(kTag, TableListing("4321", 2, 0)));
+  EXPECT_FALSE(nodes_[1]->Publish(kTag, TableListing("4321", 2, 0)));
+  EXPECT_FALSE(nodes_[0]->Publish(kTag, TableListing("4321", 2, 0)));
   ASSERT_TRUE(nodes_[1]->Locate(kTag, "4321").has_value());
   EXPECT_EQ(nodes_[1]->Locate(kTag, "4321")->id, "n0");
   EXPECT_EQ(nodes_[1]->List(kTag, 10).size(), 1u);
   nodes_[0]->Withdraw(kTag, "4321");
   EXPECT_FALSE(nodes_[1]->Locate(kTag, "4321").has_value());
-  EXPECT_TRUE(nodes_[1]->Publish(kTag, Table("4321", 2, 0)));
+  EXPECT_TRUE(nodes_[1]->Publish(kTag, TableListing("4321", 2, 0)));
 }
 
 TEST_F(DirectoryTest, RoomsOfANodeWhoseHeartbeatIsGoneAreNoMatchEvenBeforeTheyAreReaped) {
-  ASSERT_TRUE(nodes_[0]->Publish(kTag, Table("old", 4, 1)));
-  ASSERT_TRUE(nodes_[1]->Publish(kTag, Table("new", 4, 1)));
+  ASSERT_TRUE(nodes_[0]->Publish(kTag, TableListing("old", 4, 1)));
+  ASSERT_TRUE(nodes_[1]->Publish(kTag, TableListing("new", 4, 1)));
   // As if n0's heartbeat had expired.
   redis_->pool().Command({"DEL", "bluff:node:n0"});
   const RandomMatch match = Match(1, 4, "a");
@@ -113,9 +107,10 @@ TEST_F(DirectoryTest, RoomsOfANodeWhoseHeartbeatIsGoneAreNoMatchEvenBeforeTheyAr
   EXPECT_FALSE(nodes_[1]->Locate(kTag, "old").has_value());
   ASSERT_EQ(nodes_[1]->List(kTag, 10).size(), 1u);
   EXPECT_EQ(nodes_[1]->List(kTag, 10)[0].name, "new");
-  EXPECT_FALSE(nodes_[1]->Publish(kTag, Table("old", 4, 0))) << "its name is held until reaped";
+  EXPECT_FALSE(nodes_[1]->Publish(kTag, TableListing("old", 4, 0)))
+      << "its name is held until reaped";
   nodes_[0]->Stop();  // reaps what it left
-  EXPECT_TRUE(nodes_[1]->Publish(kTag, Table("old", 4, 0))) << "its names are free";
+  EXPECT_TRUE(nodes_[1]->Publish(kTag, TableListing("old", 4, 0))) << "its names are free";
 }
 
 }  // namespace
