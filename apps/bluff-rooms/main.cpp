@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "cluster_options.h"
 #include "rooms/server/server.h"
 
 #include <google/protobuf/stubs/logging.h>
@@ -135,6 +136,8 @@ int main(int argc, char** argv) {
                  "Lines about dropped or refused clients per second; the rest are counted in the "
                  "stats line")
       ->envname("BLUFF_ROOMS_MAX_LOG_LINES_PER_SECOND");
+  bluff_rooms::ClusterOptions cluster;
+  cluster.AddTo(app);
   app.add_option("--stats-interval", stats_interval, "Seconds between stats lines; 0: none")
       ->envname("BLUFF_ROOMS_STATS_INTERVAL");
   app.add_option("--log-level", log_level, "trace, debug, info, warn, error or off")
@@ -151,9 +154,17 @@ int main(int argc, char** argv) {
   asio::io_context control;
   asio::signal_set signals(control, SIGTERM, SIGINT);
 
-  rooms::server::Server server(config);
+  std::unique_ptr<rooms::directory::RedisLobby> directory;
+  rooms::directory::RedisLobby* node = nullptr;
+  if (auto error = cluster.Apply(config, directory); !error.empty()) {
+    spdlog::error("{}", error);
+    return 1;
+  }
+  node = directory.get();
+  rooms::server::Server server(config, std::move(directory));
   try {
     server.Start();
+    if (node) node->Start(cluster.PublicAddress(server.port()));
   } catch (const std::exception& error) {
     spdlog::error("{}", error.what());
     return 1;
@@ -162,6 +173,10 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   spdlog::info("bluff-rooms listening on {}:{} with {} thread(s)", config.address, server.port(),
                config.threads);
+  if (node) {
+    spdlog::info("node '{}' at {} over the room directory at {}", config.node.node_id,
+                 cluster.PublicAddress(server.port()), cluster.directory);
+  }
 
   StatsReporter stats(control, server, stats_interval);
   stats.Schedule();
@@ -172,6 +187,7 @@ int main(int argc, char** argv) {
   });
   control.run();
   server.Stop();
+  if (node) node->Stop();
   const auto final_stats = server.Stats();
   spdlog::info("stopped: {} connections served, {} calls delivered",
                final_stats.connections_accepted, final_stats.calls_delivered);

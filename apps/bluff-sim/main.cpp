@@ -17,7 +17,8 @@ void AddOnlineFlags(CLI::App& app, bluff::sim::OnlineOptions& online, std::strin
   app.add_option("--tables", online.tables, "--online: tables of bot clients (tables x seats)")
       ->check(CLI::Range(1, 2500));
   app.add_option("--rooms", rooms,
-                 "--online: the rooms server, host:port (default: the rooms setting, "
+                 "--online: the rooms server, host:port, or several nodes of one room directory "
+                 "separated by commas, dealt to the bots in turn (default: the rooms setting, "
                  "127.0.0.1:5055 unless BLUFF_ROOMS or the settings file say otherwise)");
   app.add_option("--duration", online.duration,
                  "--online: seconds during which bots go on to new matches (then the matches "

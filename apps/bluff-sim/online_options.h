@@ -17,7 +17,9 @@ struct OnlineOptions {
   // within `grace` seconds, and what is still going after that is interrupted.
   std::optional<double> duration;
   double grace = 180;
-  std::string rooms;  // host:port
+  // host:port, or several separated by commas (nodes of one directory): bot i enters at the
+  // i-th in turn.
+  std::string rooms;
   uint64_t seed = 1;  // client i: seed + i
   double fps = 60;    // frames per second of every client
   double think = 3;   // seconds a bot thinks before its turn's move, as the computer does

@@ -50,9 +50,18 @@ OnlineSummary RunOnline(const OnlineOptions& options) {
   // The clients' log goes to stderr: stdout is the report's.
   spdlog::set_default_logger(spdlog::stderr_color_mt("bluff-sim"));
   spdlog::set_level(spdlog::level::from_str(options.logLevel));
-  const auto address = online::ParseRoomsAddress(options.rooms);
-  if (!address) {
-    summary.clientErrors.push_back("'" + options.rooms + "' is not a rooms address (host:port)");
+  std::vector<online::OnlineSettings> addresses;
+  std::stringstream list(options.rooms);
+  for (std::string entry; std::getline(list, entry, ',');) {
+    const auto address = online::ParseRoomsAddress(entry);
+    if (!address) {
+      summary.clientErrors.push_back("'" + entry + "' is not a rooms address (host:port)");
+      return summary;
+    }
+    addresses.push_back(*address);
+  }
+  if (addresses.empty()) {
+    summary.clientErrors.push_back("no rooms address given (host:port)");
     return summary;
   }
   // Each client's data folder (prefs, device id) under one folder of the run, removed after it.
@@ -74,7 +83,7 @@ OnlineSummary RunOnline(const OnlineOptions& options) {
     config.index = i;
     config.dataDir = folder / ("client-" + std::to_string(i));
     config.texts = texts;
-    config.rooms = *address;
+    config.rooms = addresses[static_cast<size_t>(i) % addresses.size()];
     config.rooms.network = network[static_cast<size_t>(i / options.clientsPerNetworkThread)];
     config.rooms.checkDigests = options.wireDigests;
     config.startDelay = options.startSpread * i / std::max(1, summary.clients);

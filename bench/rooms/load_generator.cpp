@@ -125,7 +125,9 @@ class Worker {
     for (int r = 0; r < rooms_; ++r) {
       const std::string name = "load-" + std::to_string(first_room_ + r);
       for (int k = 0; k < kPlayersPerRoom; ++k) {
-        auto client = ConnectClient(plan_.port, k);
+        const int room = first_room_ + r;
+        auto client =
+            ConnectClient(plan_.ports[static_cast<std::size_t>(room) % plan_.ports.size()], k);
         wire::ClientMessage request;
         if (k == 0) {
           request.mutable_create_room()->set_name(name);

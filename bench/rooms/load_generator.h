@@ -16,7 +16,8 @@ using Clock = std::chrono::steady_clock;
 inline constexpr int kPlayersPerRoom = 4;
 
 struct LoadPlan {
-  std::uint16_t port = 0;
+  // The server's port; several nodes: room r lives on the node at ports[r % ports.size()].
+  std::vector<std::uint16_t> ports;
   int clients = 1000;                     // rounded down to whole rooms
   double deliveries_per_second = 240000;  // three per call: to the others in the room
   double seconds = 5;                     // measured; sends begin a second earlier

@@ -40,36 +40,37 @@ void PinCurrentThread(const std::vector<int>& cpus) {
 }
 
 LoadServer::LoadServer(const std::string& binary, int threads, int max_clients,
-                       const std::vector<int>& cpus) {
+                       const std::vector<int>& cpus, const std::vector<std::string>& extra_args) {
   // Every client connects in one burst, so all of them may wait for their hello at once; the
   // limits meant for hostile clients are opened wide, the protocol's own stay.
-  const std::vector<std::string> args = {binary,
-                                         "--address",
-                                         "127.0.0.1",
-                                         "--port",
-                                         "0",
-                                         "--threads",
-                                         std::to_string(threads),
-                                         "--stats-interval",
-                                         "0",
-                                         "--log-level",
-                                         "warn",
-                                         "--max-clients",
-                                         std::to_string(max_clients + 100),
-                                         "--max-clients-per-address",
-                                         std::to_string(max_clients + 100),
-                                         "--max-unauthenticated-clients",
-                                         std::to_string(max_clients),
-                                         "--max-calls-per-second",
-                                         "100000",
-                                         "--max-send-queue-bytes",
-                                         std::to_string(8 << 20),
-                                         "--max-total-send-bytes",
-                                         std::to_string(1 << 30),
-                                         "--idle-timeout-ms",
-                                         "120000",
-                                         "--handshake-timeout-ms",
-                                         "60000"};
+  std::vector<std::string> args = {binary,
+                                   "--address",
+                                   "127.0.0.1",
+                                   "--port",
+                                   "0",
+                                   "--threads",
+                                   std::to_string(threads),
+                                   "--stats-interval",
+                                   "0",
+                                   "--log-level",
+                                   "warn",
+                                   "--max-clients",
+                                   std::to_string(max_clients + 100),
+                                   "--max-clients-per-address",
+                                   std::to_string(max_clients + 100),
+                                   "--max-unauthenticated-clients",
+                                   std::to_string(max_clients),
+                                   "--max-calls-per-second",
+                                   "100000",
+                                   "--max-send-queue-bytes",
+                                   std::to_string(8 << 20),
+                                   "--max-total-send-bytes",
+                                   std::to_string(1 << 30),
+                                   "--idle-timeout-ms",
+                                   "120000",
+                                   "--handshake-timeout-ms",
+                                   "60000"};
+  args.insert(args.end(), extra_args.begin(), extra_args.end());
   int fds[2];
   if (pipe(fds) != 0) throw std::runtime_error("pipe failed");
   pid_ = fork();

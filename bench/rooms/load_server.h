@@ -17,7 +17,9 @@ void PinCurrentThread(const std::vector<int>& cpus);
 
 class LoadServer {
  public:
-  LoadServer(const std::string& binary, int threads, int max_clients, const std::vector<int>& cpus);
+  // `extra_args` go after the server's own (a node's directory flags, say).
+  LoadServer(const std::string& binary, int threads, int max_clients, const std::vector<int>& cpus,
+             const std::vector<std::string>& extra_args = {});
   ~LoadServer();
   LoadServer(const LoadServer&) = delete;
   LoadServer& operator=(const LoadServer&) = delete;

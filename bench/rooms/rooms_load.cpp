@@ -7,9 +7,13 @@
 
 #include <sys/resource.h>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -64,11 +68,45 @@ void PrintHeader() {
               "peak MiB", "missing", "disorder");
 }
 
+// One server, or `nodes` nodes over the directory sharing the point's threads between them.
+struct Servers {
+  Servers(const Point& point, const std::string& binary, const std::vector<int>& cpus, int nodes,
+          const std::string& directory) {
+    for (int i = 0; i < nodes; ++i) {
+      std::vector<std::string> node_args;
+      if (nodes > 1) {
+        node_args = {"--directory",      directory,
+                     "--node-id",        "load-node-" + std::to_string(i),
+                     "--public-address", "127.0.0.1:0"};
+      }
+      list.push_back(std::make_unique<LoadServer>(binary, point.threads / nodes, point.clients,
+                                                  cpus, node_args));
+    }
+  }
+  std::vector<std::uint16_t> Ports() const {
+    std::vector<std::uint16_t> ports;
+    for (const auto& server : list) ports.push_back(server->port());
+    return ports;
+  }
+  double CpuSeconds() const {
+    double sum = 0;
+    for (const auto& server : list) sum += server->CpuSeconds();
+    return sum;
+  }
+  double PeakRssMiB() const {
+    double sum = 0;
+    for (const auto& server : list) sum += server->PeakRssMiB();
+    return sum;
+  }
+  std::vector<std::unique_ptr<LoadServer>> list;
+};
+
 int RunPoint(const Point& point, const std::string& binary, const std::vector<int>& server_cpus,
-             const std::vector<int>& client_cpus, int client_threads, double seconds) {
-  LoadServer server(binary, point.threads, point.clients, server_cpus);
+             const std::vector<int>& client_cpus, int client_threads, double seconds, int nodes,
+             const std::string& directory) {
+  Servers server(point, binary, server_cpus, nodes, directory);
   LoadPlan plan;
-  plan.port = server.port();
+  plan.ports = server.Ports();
   plan.clients = point.clients;
   plan.deliveries_per_second = point.rate;
   plan.seconds = seconds;
@@ -109,6 +147,8 @@ int main(int argc, char** argv) {
   std::string client_cpus_text;
   int client_threads = 4;
   double seconds = 5;
+  int nodes = 1;
+  std::string directory;
   CLI::App app{"rooms_load: four-client rooms exchanging calls through a local bluff-rooms"};
   app.add_option("--server", binary, "The bluff-rooms binary to measure");
   app.add_option("--points", points_text,
@@ -122,6 +162,11 @@ int main(int argc, char** argv) {
   app.add_option("--client-threads", client_threads, "Threads driving the clients")
       ->check(CLI::Range(1, 64));
   app.add_option("--seconds", seconds, "Measured seconds per point")->check(CLI::Range(0.5, 60.0));
+  app.add_option("--nodes", nodes,
+                 "Nodes over a room directory sharing the server threads (room r on node r % N)")
+      ->check(CLI::Range(1, 16));
+  app.add_option("--directory", directory,
+                 "redis://127.0.0.1:PORT of a running redis-server, for --nodes above 1");
   CLI11_PARSE(app, argc, argv);
 
   std::vector<std::pair<int, double>> points;
@@ -135,21 +180,37 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "rooms_load: %s\n", error.what());
     return 2;
   }
+  if (nodes > 1 && directory.rfind("redis://127.0.0.1:", 0) != 0) {
+    std::fprintf(stderr, "rooms_load: --nodes %d needs --directory redis://127.0.0.1:PORT\n",
+                 nodes);
+    return 2;
+  }
+  for (int threads : server_threads) {
+    if (threads % nodes != 0) {
+      std::fprintf(stderr, "rooms_load: %d server threads do not share out over %d nodes\n",
+                   threads, nodes);
+      return 2;
+    }
+  }
+  // The nodes sign their redirect tickets with it; this run's own, made here.
+  if (nodes > 1)
+    setenv("BLUFF_ROOMS_TICKET_SECRET",
+           ("rooms-load-" + std::to_string(getpid()) + "-secret").c_str(), 1);
   // One descriptor per client here and one in the server; ask for the hard limit.
   rlimit limit{};
   if (getrlimit(RLIMIT_NOFILE, &limit) == 0) {
     limit.rlim_cur = limit.rlim_max;
     setrlimit(RLIMIT_NOFILE, &limit);
   }
-  std::printf("rooms_load: %s, 4-client rooms, calls to the others, %.1f s per point\n",
-              binary.c_str(), seconds);
+  std::printf("rooms_load: %s, 4-client rooms, calls to the others, %.1f s per point, %d node(s)\n",
+              binary.c_str(), seconds, nodes);
   PrintHeader();
   int status = 0;
   for (const auto& [clients, rate] : points) {
     for (int threads : server_threads) {
       try {
         status |= RunPoint({clients, rate, threads}, binary, server_cpus, client_cpus,
-                           client_threads, seconds);
+                           client_threads, seconds, nodes, directory);
       } catch (const std::exception& error) {
         std::fprintf(stderr, "rooms_load: %d clients at %.0f/s, %d threads: %s\n", clients, rate,
                      threads, error.what());

@@ -1,18 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "rooms/server/lobby.h"
+#include "table_listing.h"
 
 namespace rooms::server {
 namespace {
 
-RoomListing Table(const std::string& name, int seats, int players = 1) {
-  RoomListing listing;
-  listing.name = name;
-  listing.max_players = seats;
-  listing.player_count = players;
-  listing.published["MaxPlayers"] = seats;
-  return listing;
-}
+using testing::TableListing;
 
 TEST(LobbyMatches, OpenVisibleNotFullAndThroughTheFilter) {
   const RandomJoinFilter four{{{"MaxPlayers", 4}}, 4};
@@ -22,22 +16,22 @@ TEST(LobbyMatches, OpenVisibleNotFullAndThroughTheFilter) {
     RandomJoinFilter filter;
     bool matches;
   };
-  RoomListing closed = Table("c", 4);
+  RoomListing closed = TableListing("c", 4);
   closed.open = false;
-  RoomListing hidden = Table("h", 4);
+  RoomListing hidden = TableListing("h", 4);
   hidden.visible = false;
-  RoomListing unpublished = Table("u", 4);
+  RoomListing unpublished = TableListing("u", 4);
   unpublished.published.clear();
   const std::vector<Case> cases = {
-      {"fits", Table("a", 4), four, true},
-      {"full", Table("a", 4, 4), four, false},
+      {"fits", TableListing("a", 4), four, true},
+      {"full", TableListing("a", 4, 4), four, false},
       {"closed", closed, four, false},
       {"hidden", hidden, four, false},
-      {"other size", Table("a", 3), four, false},
+      {"other size", TableListing("a", 3), four, false},
       {"property not published", unpublished, four, false},
-      {"property differs, maximum same", Table("a", 4), {{{"MaxPlayers", 3}}, 4}, false},
-      {"empty filter", Table("a", 2), {}, true},
-      {"only the maximum", Table("a", 2), {{}, 2}, true},
+      {"property differs, maximum same", TableListing("a", 4), {{{"MaxPlayers", 3}}, 4}, false},
+      {"empty filter", TableListing("a", 2), {}, true},
+      {"only the maximum", TableListing("a", 2), {{}, 2}, true},
   };
   for (const auto& test : cases)
     EXPECT_EQ(Matches(test.room, test.filter), test.matches) << test.what;
@@ -45,26 +39,26 @@ TEST(LobbyMatches, OpenVisibleNotFullAndThroughTheFilter) {
 
 TEST(InMemoryLobby, NamesAreUniquePerVersionTag) {
   auto lobby = MakeInMemoryLobby();
-  EXPECT_TRUE(lobby->Publish("v1", Table("1234", 2)));
-  EXPECT_FALSE(lobby->Publish("v1", Table("1234", 4)));
-  EXPECT_TRUE(lobby->Publish("v2", Table("1234", 2)));
+  EXPECT_TRUE(lobby->Publish("v1", TableListing("1234", 2)));
+  EXPECT_FALSE(lobby->Publish("v1", TableListing("1234", 4)));
+  EXPECT_TRUE(lobby->Publish("v2", TableListing("1234", 2)));
   EXPECT_EQ(lobby->RoomCount(), 2u);
   lobby->Withdraw("v1", "1234");
-  EXPECT_TRUE(lobby->Publish("v1", Table("1234", 4)));
+  EXPECT_TRUE(lobby->Publish("v1", TableListing("1234", 4)));
 }
 
 TEST(InMemoryLobby, RandomJoinPicksTheLongestWaitingFitAndHonoursExclusions) {
   auto lobby = MakeInMemoryLobby();
   const RandomJoinFilter three{{{"MaxPlayers", 3}}, 3};
-  ASSERT_TRUE(lobby->Publish("v", Table("four", 4)));
-  ASSERT_TRUE(lobby->Publish("v", Table("old", 3)));
-  ASSERT_TRUE(lobby->Publish("v", Table("new", 3)));
-  ASSERT_TRUE(lobby->Publish("other-tag", Table("elsewhere", 3)));
+  ASSERT_TRUE(lobby->Publish("v", TableListing("four", 4)));
+  ASSERT_TRUE(lobby->Publish("v", TableListing("old", 3)));
+  ASSERT_TRUE(lobby->Publish("v", TableListing("new", 3)));
+  ASSERT_TRUE(lobby->Publish("other-tag", TableListing("elsewhere", 3)));
   EXPECT_EQ(lobby->FindRandom("v", three, {}), "old");
   EXPECT_EQ(lobby->FindRandom("v", three, {"old"}), "new");
   EXPECT_EQ(lobby->FindRandom("v", three, {"old", "new"}), std::nullopt);
 
-  lobby->Update("v", Table("old", 3, 3));  // filled up
+  lobby->Update("v", TableListing("old", 3, 3));  // filled up
   EXPECT_EQ(lobby->FindRandom("v", three, {}), "new");
   lobby->Withdraw("v", "new");
   EXPECT_EQ(lobby->FindRandom("v", three, {}), std::nullopt);
@@ -73,11 +67,12 @@ TEST(InMemoryLobby, RandomJoinPicksTheLongestWaitingFitAndHonoursExclusions) {
 
 TEST(InMemoryLobby, ListShowsVisibleRoomsOldestFirst) {
   auto lobby = MakeInMemoryLobby();
-  for (const char* name : {"a", "b", "c", "d"}) ASSERT_TRUE(lobby->Publish("v", Table(name, 2)));
-  RoomListing hidden = Table("b", 2);
+  for (const char* name : {"a", "b", "c", "d"})
+    ASSERT_TRUE(lobby->Publish("v", TableListing(name, 2)));
+  RoomListing hidden = TableListing("b", 2);
   hidden.visible = false;
   lobby->Update("v", hidden);
-  RoomListing closed = Table("c", 2);
+  RoomListing closed = TableListing("c", 2);
   closed.open = false;  // closed rooms are still listed, only not joinable
   lobby->Update("v", closed);
   const auto listed = lobby->List("v", 10);

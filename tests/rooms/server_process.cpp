@@ -18,15 +18,9 @@
 extern char** environ;
 
 namespace rooms::testing {
-namespace {
 
-struct Spawned {
-  pid_t pid;
-  int out_fd;
-};
-
-// Stdout and stderr both go to the returned pipe.
-Spawned Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
+Spawned SpawnProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extra_env) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   posix_spawn_file_actions_t actions;
@@ -35,7 +29,7 @@ Spawned Spawn(const std::vector<std::string>& args, const std::vector<std::strin
   posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDERR_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
 
-  std::vector<std::string> argv_strings{ServerBinary()};
+  std::vector<std::string> argv_strings{binary};
   argv_strings.insert(argv_strings.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& s : argv_strings) argv.push_back(s.data());
@@ -48,16 +42,20 @@ Spawned Spawn(const std::vector<std::string>& args, const std::vector<std::strin
   envp.push_back(nullptr);
 
   pid_t pid = -1;
-  const int rc = posix_spawn(&pid, ServerBinary(), &actions, nullptr, argv.data(), envp.data());
+  const int rc = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   close(pipe_fds[1]);
   if (rc != 0) {
     close(pipe_fds[0]);
-    throw std::runtime_error(std::string("cannot start ") + ServerBinary());
+    throw std::runtime_error("cannot start " + binary);
   }
   return {pid, pipe_fds[0]};
 }
 
+namespace {
+Spawned Spawn(const std::vector<std::string>& args, const std::vector<std::string>& extra_env) {
+  return SpawnProgram(ServerBinary(), args, extra_env);
+}
 }  // namespace
 
 const char* ServerBinary() {

@@ -61,4 +61,12 @@ int RunServerToExit(const std::vector<std::string>& args, std::string& output,
 
 const char* ServerBinary();
 
+struct Spawned {
+  pid_t pid;
+  int out_fd;  // the program's stdout and stderr
+};
+// Starts `binary` with `args` and the environment plus `extra_env`; throws when it cannot.
+Spawned SpawnProgram(const std::string& binary, const std::vector<std::string>& args,
+                     const std::vector<std::string>& extra_env);
+
 }  // namespace rooms::testing

@@ -89,7 +89,8 @@ std::string CallText(const RemoteCall& call) {
   return text;
 }
 
-TestClient::TestClient(ClientSettings settings) : client(std::move(settings)) {
+TestClient::TestClient(ClientSettings settings, std::shared_ptr<NetworkThread> network)
+    : client(std::move(settings), std::move(network)) {
   client.SetListener(&events);
 }
 

@@ -52,7 +52,7 @@ class RecordingListener : public Listener {
 std::string CallText(const RemoteCall& call);
 
 struct TestClient {
-  explicit TestClient(ClientSettings settings);
+  explicit TestClient(ClientSettings settings, std::shared_ptr<NetworkThread> network = nullptr);
   Client client;
   RecordingListener events;
 };

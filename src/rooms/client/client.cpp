@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "rooms/client/client_connection.h"
+#include "rooms/net/random_id.h"
 
 namespace rooms {
 
@@ -46,12 +47,34 @@ wire::Target ToWire(Target target) {
   return wire::TARGET_ALL;
 }
 
+// A node that keeps sending the client on is broken; a room change follows this many redirects.
+constexpr int kMaxRedirects = 3;
+
+// "host:port" (an IPv6 host in brackets); false when it is not one.
+bool ParseAddress(const std::string& address, std::string& host, std::uint16_t& port) {
+  const auto colon = address.rfind(':');
+  if (colon == std::string::npos || colon == 0 || colon + 1 == address.size()) return false;
+  host = address.substr(0, colon);
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  unsigned long value = 0;
+  for (std::size_t i = colon + 1; i < address.size(); ++i) {
+    if (address[i] < '0' || address[i] > '9') return false;
+    value = value * 10 + static_cast<unsigned long>(address[i] - '0');
+    if (value > 65535) return false;
+  }
+  port = static_cast<std::uint16_t>(value);
+  return port != 0;
+}
+
 }  // namespace
 
 Client::Client(ClientSettings settings, std::shared_ptr<NetworkThread> network)
     : settings_(std::move(settings)),
       network_(network ? std::move(network) : std::make_shared<NetworkThread>()),
-      inbox_(std::make_shared<Inbox>(settings_.max_pending_events)) {}
+      inbox_(std::make_shared<Inbox>(settings_.max_pending_events)) {
+  if (settings_.client_id.empty()) settings_.client_id = RandomHexId();
+}
 
 Client::~Client() {
   Disconnect();
@@ -67,12 +90,16 @@ void Client::RegisterCall(std::string method, CallHandler handler) {
 
 bool Client::Connect() {
   if (state_ != State::kDisconnected) return false;
-  ++generation_;
-  connection_ = std::make_shared<ClientConnection>(network_->io(), settings_, generation_, inbox_);
   state_ = State::kConnecting;
+  OpenConnection(settings_);
+  return true;
+}
+
+void Client::OpenConnection(const ClientSettings& target) {
+  ++generation_;
+  connection_ = std::make_shared<ClientConnection>(network_->io(), target, generation_, inbox_);
   connection_->Start();
   if (background_) connection_->SetBackground(true, settings_.background_timeout);
-  return true;
 }
 
 void Client::Disconnect() {
@@ -80,7 +107,58 @@ void Client::Disconnect() {
   connection_.reset();
   ++generation_;  // whatever the old connection still delivers is dropped
   state_ = State::kDisconnected;
+  redirecting_ = false;
   ResetRoom();
+}
+
+void Client::FollowRedirect(const wire::Redirect& redirect) {
+  ClientSettings target = settings_;
+  if (state_ != State::kJoining || ++redirects_ > kMaxRedirects ||
+      !ParseAddress(redirect.address(), target.host, target.port)) {
+    FailRoomChange(redirect.operation(), wire::ERROR_DIRECTORY_UNAVAILABLE,
+                   "cannot follow the redirect to '" + redirect.address() + "'");
+    return;
+  }
+  switch (room_change_.kind_case()) {
+    case wire::ClientMessage::kJoinRandom:
+      *room_change_.mutable_join_random()->mutable_ticket() = redirect.ticket();
+      break;
+    case wire::ClientMessage::kJoinRoom:
+      *room_change_.mutable_join_room()->mutable_ticket() = redirect.ticket();
+      break;
+    case wire::ClientMessage::kCreateRoom:
+      *room_change_.mutable_create_room()->mutable_ticket() = redirect.ticket();
+      break;
+    default:
+      return;
+  }
+  // The old node's connection goes without a word; the game sees one room change.
+  connection_->Close();
+  redirecting_ = true;
+  redirect_nick_ = settings_.nick_name;
+  OpenConnection(target);
+}
+
+void Client::FailRoomChange(wire::Operation operation, ErrorCode code, const std::string& message) {
+  Listener null_listener;
+  Listener& listener = listener_ ? *listener_ : null_listener;
+  const bool room_change = operation == wire::OP_CREATE_ROOM || operation == wire::OP_JOIN_ROOM ||
+                           operation == wire::OP_JOIN_RANDOM;
+  if (room_change && state_ == State::kJoining) state_ = State::kInLobby;
+  switch (operation) {
+    case wire::OP_CREATE_ROOM:
+      listener.OnCreateRoomFailed(code, message);
+      break;
+    case wire::OP_JOIN_ROOM:
+      listener.OnJoinRoomFailed(code, message);
+      break;
+    case wire::OP_JOIN_RANDOM:
+      listener.OnJoinRandomFailed(code, message);
+      break;
+    default:
+      listener.OnError(code, message);
+      break;
+  }
 }
 
 void Client::ResetRoom() {
@@ -109,8 +187,16 @@ std::chrono::microseconds Client::round_trip() const {
 }
 
 bool Client::SendRequest(const wire::ClientMessage& message) {
-  return connection_ &&
+  return connection_ && !redirecting_ &&
          connection_->Send(std::make_shared<const std::string>(EncodeFrame(message)));
+}
+
+bool Client::SendRoomChange(wire::ClientMessage message) {
+  if (!SendRequest(message)) return false;
+  room_change_ = std::move(message);
+  redirects_ = 0;
+  state_ = State::kJoining;
+  return true;
 }
 
 bool Client::JoinRandomRoom(const RandomJoinFilter& filter) {
@@ -121,9 +207,7 @@ bool Client::JoinRandomRoom(const RandomJoinFilter& filter) {
     (*request.mutable_expected_properties())[key] = value;
   }
   request.set_expected_max_players(filter.expected_max_players);
-  if (!SendRequest(message)) return false;
-  state_ = State::kJoining;
-  return true;
+  return SendRoomChange(std::move(message));
 }
 
 bool Client::CreateRoom(const std::string& name, const RoomOptions& options) {
@@ -138,18 +222,14 @@ bool Client::CreateRoom(const std::string& name, const RoomOptions& options) {
   for (const auto& key : options.lobby_keys) request.add_lobby_keys(key);
   request.set_closed(!options.open);
   request.set_hidden(!options.visible);
-  if (!SendRequest(message)) return false;
-  state_ = State::kJoining;
-  return true;
+  return SendRoomChange(std::move(message));
 }
 
 bool Client::JoinRoom(const std::string& name) {
   if (state_ != State::kInLobby) return false;
   wire::ClientMessage message;
   message.mutable_join_room()->set_name(name);
-  if (!SendRequest(message)) return false;
-  state_ = State::kJoining;
-  return true;
+  return SendRoomChange(std::move(message));
 }
 
 bool Client::LeaveRoom() {
@@ -252,7 +332,9 @@ void Client::Handle(InboxItem& item) {
       return;
     case InboxItem::Kind::kConnectFailed:
     case InboxItem::Kind::kConnectionLost: {
-      const bool failed = item.kind == InboxItem::Kind::kConnectFailed;
+      // Not reaching the node a redirect named loses the connection the game had.
+      const bool failed = item.kind == InboxItem::Kind::kConnectFailed && !redirecting_;
+      redirecting_ = false;
       connection_.reset();
       ++generation_;
       state_ = State::kDisconnected;
@@ -273,33 +355,23 @@ void Client::HandleMessage(wire::ServerMessage& message) {
   Listener& listener = listener_ ? *listener_ : null_listener;
   switch (message.kind_case()) {
     case wire::ServerMessage::kWelcome:
+      if (redirecting_) {
+        // At the node the redirect named: the same room change again, with its ticket.
+        redirecting_ = false;
+        if (settings_.nick_name != redirect_nick_) SetNickName(settings_.nick_name);
+        SendRequest(room_change_);
+        break;
+      }
       state_ = State::kInLobby;
       listener.OnConnectedToLobby();
       break;
-    case wire::ServerMessage::kError: {
-      const auto& error = message.error();
-      const auto failed_room_change = [&] {
-        if (state_ == State::kJoining) state_ = State::kInLobby;
-      };
-      switch (error.operation()) {
-        case wire::OP_CREATE_ROOM:
-          failed_room_change();
-          listener.OnCreateRoomFailed(error.code(), error.message());
-          break;
-        case wire::OP_JOIN_ROOM:
-          failed_room_change();
-          listener.OnJoinRoomFailed(error.code(), error.message());
-          break;
-        case wire::OP_JOIN_RANDOM:
-          failed_room_change();
-          listener.OnJoinRandomFailed(error.code(), error.message());
-          break;
-        default:
-          listener.OnError(error.code(), error.message());
-          break;
-      }
+    case wire::ServerMessage::kRedirect:
+      FollowRedirect(message.redirect());
       break;
-    }
+    case wire::ServerMessage::kError:
+      FailRoomChange(message.error().operation(), message.error().code(),
+                     message.error().message());
+      break;
     case wire::ServerMessage::kRoomJoined: {
       const auto& joined = message.room_joined();
       const auto& state = joined.room();

@@ -91,6 +91,12 @@ class Client {
  private:
   void Handle(InboxItem& item);
   void HandleMessage(wire::ServerMessage& message);
+  void OpenConnection(const ClientSettings& target);
+  // A room change that belongs to another node: connect there and ask again with the ticket.
+  void FollowRedirect(const wire::Redirect& redirect);
+  // A room change failed: back to the lobby, and the failure event of its kind.
+  void FailRoomChange(wire::Operation operation, ErrorCode code, const std::string& message);
+  bool SendRoomChange(wire::ClientMessage message);
   void Dispatch(const RemoteCall& call);
   bool SendRequest(const wire::ClientMessage& message);
   void ResetRoom();
@@ -108,6 +114,11 @@ class Client {
   bool background_ = false;
   bool servicing_ = false;
   std::deque<InboxItem> pending_;
+  // The room change under way, kept to be asked again at the node a redirect names.
+  wire::ClientMessage room_change_;
+  int redirects_ = 0;          // followed for the room change under way
+  bool redirecting_ = false;   // connecting to that node; nothing else is sent meanwhile
+  std::string redirect_nick_;  // the nick the redirected connection says hello with
 };
 
 }  // namespace rooms

@@ -84,6 +84,7 @@ void ClientConnection::OnConnected(asio::ip::tcp::socket socket) {
   hello.mutable_hello()->set_protocol(kProtocolVersion);
   hello.mutable_hello()->set_version_tag(settings_.version_tag);
   hello.mutable_hello()->set_nick_name(settings_.nick_name);
+  hello.mutable_hello()->set_client_id(settings_.client_id);
   framed->Send(std::make_shared<const std::string>(EncodeFrame(hello)));
   SchedulePing();
 }

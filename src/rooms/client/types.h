@@ -85,6 +85,9 @@ struct ClientSettings {
   std::uint16_t port = 5055;
   std::string version_tag;
   std::string nick_name;
+  // Names this client to the nodes it is sent between (redirect tickets are bound to it);
+  // empty: the library picks a random one.
+  std::string client_id;
   std::chrono::milliseconds connect_timeout{5000};  // TCP connect and handshake together
   std::chrono::milliseconds ping_interval{1000};
   std::chrono::milliseconds server_timeout{10000};  // silence after which the link counts as lost

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,36 @@ struct RandomJoinFilter {
 // A listing fits when it is open, visible, not full and passes the filter.
 bool Matches(const RoomListing& room, const RandomJoinFilter& filter);
 
+// A bluff-rooms node as the directory names it. An empty id is this node (the in-memory lobby
+// knows no other).
+struct NodeRef {
+  std::string id;
+  std::string address;  // host:port where clients reach it
+};
+
+// The answer to a random join.
+struct RandomMatch {
+  enum class Kind {
+    kRoom,  // `room` on `node`, with a seat counted for the joiner under `claim`
+    kNone,  // nothing fits; create the room on `node` (empty id: here)
+    kWait,  // nothing fits and another client is opening a room for this filter: ask again
+  };
+  Kind kind = Kind::kNone;
+  std::string room;
+  NodeRef node;
+  std::string claim;
+};
+
+// The shared directory did not answer; the request fails with this message.
+class DirectoryUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Every method is safe to call from any thread. Version tags partition the directory: a room
-// is only ever seen by clients that connected with the same tag.
+// is only ever seen by clients that connected with the same tag. A directory shared by several
+// nodes may throw DirectoryUnavailable from Publish, MatchRandom, Locate and List; Update and
+// Withdraw never throw (it puts the listing right once it is reachable again).
 class Lobby {
  public:
   virtual ~Lobby() = default;
@@ -47,6 +76,35 @@ class Lobby {
   virtual std::optional<std::string> FindRandom(std::string_view tag,
                                                 const RandomJoinFilter& filter,
                                                 const std::vector<std::string>& exclude) = 0;
+  // The random join as a whole: by default the longest-waiting room that fits, on this node.
+  virtual RandomMatch MatchRandom(std::string_view tag, const RandomJoinFilter& filter,
+                                  const std::vector<std::string>& exclude,
+                                  std::string_view requester) {
+    (void)requester;
+    RandomMatch match;
+    if (auto name = FindRandom(tag, filter, exclude)) {
+      match.kind = RandomMatch::Kind::kRoom;
+      match.room = std::move(*name);
+    }
+    return match;
+  }
+  // The listing of a room its joiner has just sat down in, and the seat MatchRandom counted
+  // for it given up, as one change (so the seat is never counted twice, nor not at all).
+  virtual void UpdateSeated(std::string_view tag, const RoomListing& listing,
+                            std::string_view claim) {
+    Update(tag, listing);
+    ReleaseClaim(tag, listing.name, claim);
+  }
+  // Gives back a seat MatchRandom counted, once its joiner will not come.
+  virtual void ReleaseClaim(std::string_view tag, std::string_view name, std::string_view claim) {
+    (void)tag, (void)name, (void)claim;
+  }
+  // The node hosting a room of another node; nothing when there is none (or it is here).
+  virtual std::optional<NodeRef> Locate(std::string_view tag, std::string_view name) {
+    (void)tag, (void)name;
+    return std::nullopt;
+  }
+
   // Visible rooms, oldest first, at most `limit`.
   virtual std::vector<RoomListing> List(std::string_view tag, std::size_t limit) = 0;
   virtual std::size_t RoomCount() = 0;

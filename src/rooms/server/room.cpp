@@ -68,7 +68,8 @@ void Room::Broadcast(const Frame& frame, int except_actor) {
   }
 }
 
-JoinResult Room::Join(std::shared_ptr<Participant> participant, const std::string& nick) {
+JoinResult Room::Join(std::shared_ptr<Participant> participant, const std::string& nick,
+                      const std::string& claim) {
   const auto refuse = [](wire::ErrorCode code, std::string message) {
     return JoinResult{0, code, std::move(message)};
   };
@@ -83,7 +84,11 @@ JoinResult Room::Join(std::shared_ptr<Participant> participant, const std::strin
   const int actor = next_actor_++;
   if (master_ == 0) master_ = actor;
   members_.push_back(Member{actor, nick, participant});
-  PublishListing();
+  if (claim.empty()) {
+    PublishListing();
+  } else {
+    lobby_.UpdateSeated(tag_, Listing(), claim);
+  }
 
   wire::ServerMessage joined;
   *joined.mutable_room_joined()->mutable_room() = State();

@@ -46,8 +46,10 @@ class Room {
   // What the lobby lists and matches.
   RoomListing Listing() const;
 
-  // Adds the player, tells it the room's state and the others that it entered.
-  JoinResult Join(std::shared_ptr<Participant> participant, const std::string& nick);
+  // Adds the player, tells it the room's state and the others that it entered. `claim`: the
+  // seat the directory counted for this player, which the new listing takes over.
+  JoinResult Join(std::shared_ptr<Participant> participant, const std::string& nick,
+                  const std::string& claim = {});
   // `by_request`: the player asked to leave and is told so; otherwise it is gone.
   void Leave(int actor, bool by_request);
   void SetNickName(int actor, const std::string& nick);

@@ -12,6 +12,16 @@ namespace rooms::server {
 inline constexpr int kMaxDefaultThreads = 16;
 int DefaultThreadCount();
 
+// Set when the node is one of several over a shared room directory; empty id: a lone server.
+struct NodeConfig {
+  std::string node_id;
+  std::string public_address;  // host:port where clients reach this node
+  std::string ticket_secret;   // shared by every node; signs redirect tickets; never logged
+  std::chrono::milliseconds ticket_lifetime{10000};
+  bool clustered() const { return !node_id.empty(); }
+};
+inline constexpr std::size_t kMinTicketSecretBytes = 16;
+
 // Everything a deployment may tune. Every outside input is bounded by one of these.
 struct ServerConfig {
   std::string address = "127.0.0.1";
@@ -39,6 +49,7 @@ struct ServerConfig {
   // Lines about dropped or refused clients per second; the rest are counted in the stats line,
   // so a flood of hostile clients cannot flood the log.
   int max_log_lines_per_second = 20;
+  NodeConfig node;
 };
 
 // The number of connections that may wait for their hello at once.

@@ -18,6 +18,9 @@ ServerCore::ServerCore(ServerConfig config, std::unique_ptr<Lobby> lobby)
     : config_(std::move(config)),
       lobby_(lobby ? std::move(lobby) : MakeInMemoryLobby()),
       name_random_(std::random_device{}()) {
+  if (config_.node.clustered()) {
+    tickets_ = std::make_unique<TicketSigner>(config_.node.ticket_secret);
+  }
   for (int i = 0; i < std::max(1, config_.threads); ++i) {
     threads_.push_back(std::make_unique<ServerThread>(i));
     threads_.back()->SetAfterFlush([this] { CheckSendBudget(); });

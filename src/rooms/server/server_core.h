@@ -18,6 +18,7 @@
 #include "rooms/server/lobby.h"
 #include "rooms/server/server_config.h"
 #include "rooms/server/server_thread.h"
+#include "rooms/server/ticket.h"
 #include "rooms/wire/rooms.pb.h"
 
 namespace rooms::server {
@@ -46,6 +47,8 @@ class ServerCore {
 
   const ServerConfig& config() const { return config_; }
   Lobby& lobby() { return *lobby_; }
+  // Signs and checks redirect tickets; only on a node of several (config().node).
+  const TicketSigner* tickets() const { return tickets_.get(); }
   ServerStats& stats() { return stats_; }
 
   std::size_t thread_count() const { return threads_.size(); }
@@ -92,6 +95,7 @@ class ServerCore {
  private:
   const ServerConfig config_;
   std::unique_ptr<Lobby> lobby_;
+  std::unique_ptr<TicketSigner> tickets_;
   ServerStats stats_;
   std::vector<std::unique_ptr<ServerThread>> threads_;
   std::atomic<std::size_t> next_thread_{0};

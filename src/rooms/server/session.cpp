@@ -2,6 +2,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <optional>
+
 #include "rooms/server/room.h"
 #include "rooms/server/server_core.h"
 #include "rooms/server/server_thread.h"
@@ -9,11 +11,6 @@
 
 namespace rooms::server {
 namespace {
-
-// Rooms one random join may try: a chosen room may fill up before the join lands, most of
-// all when a crowd asks at once and everyone is offered the same room first.
-constexpr int kRandomJoinAttempts = 16;
-constexpr auto kCreationWindow = std::chrono::minutes(1);
 
 Frame MakeFrame(const wire::ServerMessage& message) {
   return std::make_shared<const std::string>(EncodeFrame(message));
@@ -161,50 +158,6 @@ void Session::OnClosed(Connection::CloseReason reason, const std::string& detail
   core_.Forget(this, address_, admission_);
 }
 
-bool Session::JoinOnItsThread(const RoomRef& ref, wire::Operation operation) {
-  if (ref.thread == thread_) return JoinHere(ref.room, operation);
-  auto carried = connection_->Release();
-  if (!carried) return false;  // closing: the join dies with the connection
-  ServerThread& target = *ref.thread;
-  phase_ = Phase::kMoving;
-  moving_.store(true, std::memory_order_release);
-  home_.store(&target, std::memory_order_release);
-  connection_.reset();
-  asio::post(target.io(), [self = shared_from_this(), &target, carried = std::move(*carried),
-                           room = ref.room, operation]() mutable {
-    self->thread_ = &target;
-    const auto connection =
-        Connection::Adopt(target, std::move(carried), self->limits_, self->link_);
-    self->connection_ = connection;
-    self->moving_.store(false, std::memory_order_release);
-    self->phase_ = Phase::kLobby;
-    // A random join that finds this room full may move on to the next one's thread at once;
-    // the session is not this thread's to touch then.
-    if (self->JoinHere(room, operation)) return;
-    // Frames that came behind the join in the same read are handled now, in the room.
-    connection->Start(self->MakeHandlers());
-  });
-  return true;
-}
-
-bool Session::JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation) {
-  const JoinResult result = room->Join(shared_from_this(), nick_);
-  if (result.joined()) {
-    room_ = room;
-    actor_ = result.actor;
-    phase_ = Phase::kInRoom;
-    return false;
-  }
-  if (operation == wire::OP_JOIN_RANDOM) {
-    // Taken meanwhile: the next room that fits, until none is left (or the attempts are).
-    random_tried_.push_back(room->name());
-    return TryRandomRoom();
-  }
-  phase_ = Phase::kLobby;
-  SendError(operation, result.code, result.message);
-  return false;
-}
-
 bool Session::AdmitRequest() {
   const auto now = Clock::now();
   last_activity_.store(now.time_since_epoch().count(), std::memory_order_relaxed);
@@ -302,6 +255,7 @@ void Session::HandleHello(const wire::Hello& hello) {
   }
   tag_ = hello.version_tag();
   nick_ = hello.nick_name();
+  client_id_ = hello.client_id();
   phase_ = Phase::kLobby;
   handshaken_.store(true, std::memory_order_release);
   core_.Authenticated(admission_);
@@ -326,106 +280,6 @@ bool Session::CheckPhaseForRoomChange(wire::Operation operation) {
       SendError(operation, wire::ERROR_BUSY, "another room change is still under way");
       return false;
   }
-}
-
-void Session::HandleCreate(wire::CreateRoom& request) {
-  if (!CheckPhaseForRoomChange(wire::OP_CREATE_ROOM)) return;
-  const auto& config = core_.config();
-  if (auto error = CheckCreateRoom(request, config.max_players_per_room); !error.empty()) {
-    SendError(wire::OP_CREATE_ROOM, wire::ERROR_BAD_REQUEST, std::move(error));
-    return;
-  }
-  const auto now = Clock::now();
-  while (!recent_creations_.empty() && now - recent_creations_.front() > kCreationWindow) {
-    recent_creations_.pop_front();
-  }
-  if (static_cast<int>(recent_creations_.size()) >= config.max_rooms_per_client) {
-    SendError(wire::OP_CREATE_ROOM, wire::ERROR_ROOM_LIMIT,
-              "room limit: at most " + std::to_string(config.max_rooms_per_client) +
-                  " rooms per client per minute");
-    return;
-  }
-
-  RoomSettings settings;
-  settings.max_players = request.max_players();
-  settings.open = !request.closed();
-  settings.visible = !request.hidden();
-  settings.properties.swap(*request.mutable_properties());
-  settings.lobby_keys.assign(request.lobby_keys().begin(), request.lobby_keys().end());
-  const bool named = !request.name().empty();
-  std::shared_ptr<Room> room;
-  for (int attempt = 0; attempt < 4 && !room; ++attempt) {
-    settings.name = named ? request.name() : core_.NewRoomName();
-    auto candidate = std::make_shared<Room>(core_.lobby(), tag_, settings,
-                                            [&core = core_, tag = tag_](const Room& emptied) {
-                                              core.RemoveRoom(tag, emptied.name(), &emptied);
-                                            });
-    if (core_.lobby().Publish(tag_, candidate->Listing())) room = std::move(candidate);
-    if (named) break;
-  }
-  if (!room) {
-    SendError(wire::OP_CREATE_ROOM, wire::ERROR_NAME_TAKEN,
-              named ? "a room named '" + request.name() + "' already exists"
-                    : "could not find a free room name");
-    return;
-  }
-  // The room lives on this thread, so the creator is in it before anyone can find it.
-  core_.AddRoom(tag_, room, *thread_);
-  recent_creations_.push_back(now);
-  JoinHere(room, wire::OP_CREATE_ROOM);
-}
-
-void Session::HandleJoin(const wire::JoinRoom& request) {
-  if (!CheckPhaseForRoomChange(wire::OP_JOIN_ROOM)) return;
-  if (auto error = CheckJoinRoom(request); !error.empty()) {
-    SendError(wire::OP_JOIN_ROOM, wire::ERROR_BAD_REQUEST, std::move(error));
-    return;
-  }
-  const RoomRef room = core_.FindRoom(tag_, request.name());
-  if (!room.room) {
-    SendError(wire::OP_JOIN_ROOM, wire::ERROR_ROOM_NOT_FOUND,
-              "no room named '" + request.name() + "'");
-    return;
-  }
-  JoinOnItsThread(room, wire::OP_JOIN_ROOM);
-}
-
-void Session::HandleJoinRandom(const wire::JoinRandomRoom& request) {
-  if (!CheckPhaseForRoomChange(wire::OP_JOIN_RANDOM)) return;
-  if (auto error = CheckJoinRandom(request); !error.empty()) {
-    SendError(wire::OP_JOIN_RANDOM, wire::ERROR_BAD_REQUEST, std::move(error));
-    return;
-  }
-  random_request_ = request;
-  random_tried_.clear();
-  TryRandomRoom();
-}
-
-bool Session::TryRandomRoom() {
-  RandomJoinFilter filter;
-  filter.max_players = random_request_.expected_max_players();
-  for (const auto& [key, value] : random_request_.expected_properties())
-    filter.expected[key] = value;
-  while (static_cast<int>(random_tried_.size()) < kRandomJoinAttempts) {
-    const auto name = core_.lobby().FindRandom(tag_, filter, random_tried_);
-    if (!name) break;
-    if (const RoomRef room = core_.FindRoom(tag_, *name); room.room) {
-      return JoinOnItsThread(room, wire::OP_JOIN_RANDOM);
-    }
-    random_tried_.push_back(*name);  // listed but already gone from this node
-  }
-  phase_ = Phase::kLobby;
-  std::string wanted;
-  for (const auto& [key, value] : filter.expected) {
-    wanted += (wanted.empty() ? "" : ", ") + key + "=" + std::to_string(value);
-  }
-  if (filter.max_players > 0) {
-    wanted += (wanted.empty() ? "" : ", ") + std::string("max players ") +
-              std::to_string(filter.max_players);
-  }
-  SendError(wire::OP_JOIN_RANDOM, wire::ERROR_NO_MATCH,
-            "no open room matches" + (wanted.empty() ? std::string() : " " + wanted));
-  return false;
 }
 
 bool Session::RequireRoom(wire::Operation operation) {
@@ -479,7 +333,14 @@ void Session::HandleListRooms() {
   constexpr std::size_t kListLimit = 100;
   wire::ServerMessage out;
   auto& list = *out.mutable_room_list();
-  for (const auto& listing : core_.lobby().List(tag_, kListLimit)) {
+  std::vector<RoomListing> listings;
+  try {
+    listings = core_.lobby().List(tag_, kListLimit);
+  } catch (const DirectoryUnavailable& error) {
+    SendError(wire::OP_LIST_ROOMS, wire::ERROR_DIRECTORY_UNAVAILABLE, error.what());
+    return;
+  }
+  for (const auto& listing : listings) {
     auto& summary = *list.add_rooms();
     summary.set_name(listing.name);
     summary.set_max_players(listing.max_players);

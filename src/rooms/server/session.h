@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "rooms/server/connection.h"
+#include "rooms/server/lobby.h"
 #include "rooms/server/participant.h"
 #include "rooms/wire/rooms.pb.h"
 
@@ -54,7 +55,8 @@ class Session final : public Participant, public std::enable_shared_from_this<Se
   void CheckTimeouts(Clock::time_point now);
 
  private:
-  enum class Phase { kHandshake, kLobby, kMoving, kInRoom, kClosed };
+  // kMatching: a random join waits for a room another client is opening.
+  enum class Phase { kHandshake, kLobby, kMatching, kMoving, kInRoom, kClosed };
 
   // Runs `step` on the session's thread, wherever the session is by then.
   void OnOwnThread(std::function<void()> step);
@@ -74,6 +76,14 @@ class Session final : public Participant, public std::enable_shared_from_this<Se
   // Joins the room on its thread, moving there first when it is another.
   bool JoinOnItsThread(const RoomRef& ref, wire::Operation operation);
   bool JoinHere(const std::shared_ptr<Room>& room, wire::Operation operation);
+  // Asks the directory again shortly, while another client opens a room for the same filter.
+  void RetryRandomLater();
+  // A node of several: the request belongs to `node`; the client goes there with a ticket.
+  bool IsHere(const NodeRef& node) const;
+  void SendRedirect(wire::Operation operation, const NodeRef& node, const std::string& room,
+                    const std::string& claim);
+  // False (and the client told why) when the ticket is not good for `room` on this node.
+  bool CheckTicket(const wire::Ticket& ticket, const std::string& room, wire::Operation operation);
   void HandleLeave();
   void HandleNickName(const wire::SetNickName& request);
   void HandleFlags(const wire::SetRoomFlags& request);
@@ -112,6 +122,13 @@ class Session final : public Participant, public std::enable_shared_from_this<Se
   std::deque<Clock::time_point> recent_creations_;
   wire::JoinRandomRoom random_request_;
   std::vector<std::string> random_tried_;
+  std::vector<std::string> random_unready_;  // listed rooms not yet registered here
+  Clock::time_point random_deadline_;
+  std::string client_id_;
+  // The seat the directory counted for the join under way; given back once it is decided.
+  std::string claim_;
+  // Where the directory said to open a room after this client's last random join found none.
+  NodeRef create_on_;
 };
 
 }  // namespace rooms::server

@@ -35,6 +35,7 @@ std::string CheckValue(const wire::Value& value, const std::string& what) {
 std::string CheckHello(const wire::Hello& hello) {
   if (auto error = CheckName(hello.version_tag(), "version tag", false); !error.empty())
     return error;
+  if (auto error = CheckName(hello.client_id(), "client id", true); !error.empty()) return error;
   return CheckNickName(hello.nick_name());
 }
 
@@ -142,6 +143,16 @@ std::string ValidateConfig(const ServerConfig& config) {
   if (config.handshake_timeout.count() < 1) return "the handshake time-out must be positive";
   if (config.idle_timeout.count() < 1) return "the idle time-out must be positive";
   if (config.max_log_lines_per_second < 0) return "max log lines per second must not be negative";
+  if (config.node.clustered()) {
+    if (auto error = CheckName(config.node.node_id, "node id", false); !error.empty()) return error;
+    if (config.node.public_address.empty()) return "a node needs a public address (host:port)";
+    if (config.node.ticket_secret.size() < kMinTicketSecretBytes) {
+      return "the ticket secret must be at least " + std::to_string(kMinTicketSecretBytes) +
+             " bytes";
+    }
+    if (config.node.ticket_lifetime.count() < 100)
+      return "the ticket lifetime must be at least 100 ms";
+  }
   return {};
 }
 
