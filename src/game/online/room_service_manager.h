@@ -7,7 +7,8 @@
 //
 // The implementation: room_service_manager.cpp (session, matchmaking, room events),
 // _messages.cpp (the catalogue: sending and receiving), _jobs.cpp (the queue and what each job
-// runs), _resync.cpp (background, snapshots, the connection check, master hand-over).
+// runs), _resync.cpp (background, snapshots, the connection check, master hand-over),
+// _rematch.cpp (the rematch's wishes, its fallback start and its connection check).
 //
 // Everything runs on the engine's thread: the client library delivers its events inside
 // Service(), which Update() calls once per frame.
@@ -61,7 +62,7 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   bool IsMissingOnePlayer() const override;
   bool IsMissingTwoPlayers() const override;
   void StartOnlineMatch() override;
-  int PlayerCount() const;
+  int PlayerCount() const override;
 
   // --- a private table (room_service_private.cpp) -----------------------------------------------
   void CreatePrivateRoom(const std::string& name);
@@ -100,6 +101,13 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   void SendDeclareWinner(Turn seat) override { DeclareWinner(seat); }
   void OnResultShown() override;
   void LeaveAfterTimeouts() override;
+  void ReplaceJobQueue() override { ReplaceQueue(); }
+
+  // --- the rematch (room_service_rematch.cpp) ---------------------------------------------------
+  void OnRematch(Turn seat);  // "OnRematchNow"(seat) to all
+  void SendRematchWish(Turn seat) override { OnRematch(seat); }
+  void LoadRematchGame() override;  // the master's 20-s fallback
+  void CheckRematchConnection();    // "CheckRematchConnections"(own seat) to all
 
   // --- the job queue -----------------------------------------------------------------------------
   void OnRoomCallQueue(online::QueuedJob job);
@@ -172,6 +180,14 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   void CheckConnections(const rooms::RemoteCall& call);
   void SendAcknowledgementReceived(const rooms::RemoteCall& call);
   void TableDigest(const rooms::RemoteCall& call);
+  void BeginMatch();  // "StartMatch" (or the rematch's fallback) accepted
+  // rematch
+  void OnRematchNow(const rooms::RemoteCall& call);
+  void OnLoadRematchGame(const rooms::RemoteCall& call);
+  void CheckRematchConnections(const rooms::RemoteCall& call);
+  void FinishRematchCheckWhenComplete();
+  std::vector<Turn> mRematchAnswers;  // the seats that answered the rematch's check
+  bool mRematchCheckOpen = false;     // this client runs that check
   // jobs
   void OnPlayRoomCall(const online::QueuedJob& job, online::JobQueue::Completion done);
   void WhenQueueIdle();

@@ -50,6 +50,7 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
     if (GameManager* table = game.get(); table && controller->gameOverPanel)
       controller->gameOverPanel->Init(table->LocalSeatIs(table->mWinnerTurn));
   }
+  void OnResultClosed() override { controller->ShowGameplayScreen(); }
   void SetPaused(bool paused) override {
     if (controller->gamePaused() != paused) controller->TogglePauseScreen();
   }

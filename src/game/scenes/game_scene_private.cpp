@@ -1,6 +1,5 @@
 #include "game/scenes/game_scene_private.h"
 
-#include "game/scenes/game_scene_back.h"
 #include "game/scenes/scene_nodes.h"
 #include "game/scenes/setup_widgets.h"
 #include "game/scenes/spinners.h"
@@ -9,34 +8,13 @@ namespace bluff {
 namespace {
 
 using engine::GameObject;
+using scene::BackButton;
 using scene::Button;
 using scene::Label;
+using scene::Line;
 using scene::Node;
 using scene::Panel;
-
-// Body text on the window paper.
-engine::Text* Line(const std::string& name, GameObject* dialog, engine::Vec3 at, engine::Vec2 size,
-                   const std::string& text, int fontSize = 24) {
-  engine::Text* line = Label(name, dialog, at, size, text, fontSize);
-  line->color = scene::kInkOnPaper;
-  return line;
-}
-
-// The title sits in the window frame's banner, whose depth grows with the frame's height.
-engine::Text* Title(GameObject* dialog, const std::string& text) {
-  const float height = dialog->transform().sizeDelta.y;
-  const float y = height / 2 - (0.13f * height - 12);
-  engine::Text* title = Label("Title", dialog, {0, y, 0}, {560, 60}, text, 34);
-  title->fontStyle = engine::FontStyle::Bold;
-  return title;
-}
-
-// The back key's step for the screen showing, as its own button.
-void BackButton(TableSetup* setup, GameObject* dialog, engine::Vec3 at, const std::string& text,
-                const std::string& sprite = "UI/button_red") {
-  Button(setup->game(), "BackButton", dialog, at, {200, 66}, sprite, text,
-         [setup] { OnBackButtonHandler(*setup); });
-}
+using scene::Title;
 
 void BuildCreateOrJoin(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
   GameManager& game = setup->game();

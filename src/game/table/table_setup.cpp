@@ -215,6 +215,8 @@ void TableSetup::OnPlayOffline() {
   }
   ShowTable();
   HideWindow(mPanels.mTableSelection);
+  mRematchStage = RematchStage::None;
+  mWantsRematch = {};
   if (!mWalletCharged) {
     mWalletCharged = true;
     mGame.host().TakeFromWallet(mGame.StakeAt(0));
