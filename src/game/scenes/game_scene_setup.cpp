@@ -159,6 +159,7 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   GameManager* game = BuildGameTable(parent);
   TableSetup* setup = BuildTableSetupPanels(game);
   game->SetAI(game->scene().mAIManager);
+  game->SetHost(setup);  // until a HUD is loaded over the scene
   game->gameObject()->AddComponent<BackendServiceManager>();  // the substitute-player records
   // The room session: the table's network for online play (offline it stays unused).
   game->SetNetwork(game->gameObject()->AddComponent<RoomServiceManager>(*game, *setup));

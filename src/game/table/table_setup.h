@@ -21,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "game/table/table_network.h"
 #include "game/table/table_types.h"
 
 namespace bluff {
@@ -74,7 +75,9 @@ struct TableSetupPanels {
   engine::GameObject* mNotEnoughCoinsForRematchScreen = nullptr;
 };
 
-class TableSetup : public engine::Behaviour {
+// It is also the table's host until a HUD wraps it (ITableHost): the scene's current panel, the
+// result screen, the lost connection and the host gone, as its panels see them.
+class TableSetup : public engine::Behaviour, public ITableHost {
  public:
   static constexpr int kQuickStartStake = 50;
   static constexpr int kRewardVideoCoins = 1000;
@@ -97,6 +100,10 @@ class TableSetup : public engine::Behaviour {
   // --- the scene's current panel and its start ---------------------------------------------------
   ScreenID screenID() const { return mScreenID; }
   void SetScreenID(ScreenID screen) { mScreenID = screen; }
+  // ITableHost: the table reports the screens it opens.
+  ScreenID CurrentScreen() const override { return mScreenID; }
+  void OnResultScreen() override;
+  void ShowDisconnectedScreen() override;
   // The registered game scene reads the title scene's hand-over a second after it starts.
   void SetEnterFromHandOver(bool on) { mEnterFromHandOver = on; }
   void ResetScreens();  // scene start: every panel hidden, the hand-over read a second later
@@ -176,7 +183,7 @@ class TableSetup : public engine::Behaviour {
   static std::string FailureDetail(PrivateRoomFailure why);
   void ShareCode();
   void ShowToast(const std::string& text);
-  void NoHostFound();  // the creator left before the table filled
+  void NoHostFound() override;  // the creator left before the table filled
   // The back steps of the private-table screens.
   void OnBackFromTableSettings();
   void OnBackFromCreateOrJoin();
@@ -251,6 +258,7 @@ class TableSetup : public engine::Behaviour {
 
  protected:
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void OnTableStarted();
