@@ -20,14 +20,16 @@ using scene::Title;
 void BuildCountdown(TableSetup* setup, TableSetupPanels& panels) {
   GameObject* result = setup->game().scene().mResultScreen;
   if (!result) return;
-  // Under the result rows, left of the statistics, clear of the leave notice below it.
+  // Under the statistics, over the way on: clear of the rows and of the leave notice.
   GameObject* strip =
-      scene::Picture("RematchCountdown", result, {-150, -215, 0}, {520, 54}, "UI/text_line_bg")
+      scene::Picture("RematchCountdown", result, {440, -158, 0}, {330, 48}, "UI/text_line_bg")
           ->gameObject();
-  panels.mRematchTimerLabel = Label("Text", strip, {0, 0, 0}, {500, 50}, "", 26);
+  panels.mRematchTimerLabel = Label("Text", strip, {0, 0, 0}, {316, 44}, "", 22);
   auto* countdown = result->AddComponent<RematchTimerHandler>();
   countdown->mGame = setup;
   countdown->mRematchTimerLabel = panels.mRematchTimerLabel;
+  countdown->mRematchTimerStrip = strip;
+  strip->SetActive(false);
 }
 
 GameObject* BuildWaitingScreen(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {

@@ -13,12 +13,18 @@ void RematchTimerHandler::OnEnable() {
   mIsRematchTimer = false;
   if (!mGame || !mGame->game().IsResultDeclared()) return;  // only a result counts down
   mIsRematchTimer = true;
+  if (mRematchTimerStrip) mRematchTimerStrip->SetActive(true);
   mGame->OnRematchOffered();
   if (!mGame->CoinsCoverRematch()) {
-    mIsRematchTimer = false;
-    if (mRematchTimerLabel) mRematchTimerLabel->text.clear();
+    Stop();
     mGame->NotEnoughCoinsForRematch();
   }
+}
+
+void RematchTimerHandler::Stop() {
+  mIsRematchTimer = false;
+  if (mRematchTimerLabel) mRematchTimerLabel->text.clear();
+  if (mRematchTimerStrip) mRematchTimerStrip->SetActive(false);
 }
 
 void RematchTimerHandler::Update() {
@@ -30,7 +36,7 @@ void RematchTimerHandler::Update() {
     mRematchTimerLabel->text =
         TableSetup::kRematchCountdownText + std::to_string(static_cast<int>(onlineTimer));
   if (onlineTimer >= 0) return;
-  mIsRematchTimer = false;
+  Stop();
   mGame->OnRematch();
 }
 

@@ -17,6 +17,7 @@ class RematchTimerHandler : public engine::Behaviour {
  public:
   TableSetup* mGame = nullptr;  // the table's set-up
   engine::Text* mRematchTimerLabel = nullptr;
+  engine::GameObject* mRematchTimerStrip = nullptr;  // behind the label, up while it counts
   bool mIsRematchTimer = false;
   float onlineTimer = 0;  // seconds left
 
@@ -29,6 +30,9 @@ class RematchTimerHandler : public engine::Behaviour {
   void OnEnable() override;
   void Update() override;
   void OnDisable() override;
+
+ private:
+  void Stop();  // the count ends (or never begins): its line goes
 };
 
 class RematchHandler : public engine::Behaviour {
