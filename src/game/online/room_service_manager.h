@@ -186,6 +186,9 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   void OnLoadRematchGame(const rooms::RemoteCall& call);
   void CheckRematchConnections(const rooms::RemoteCall& call);
   void FinishRematchCheckWhenComplete();
+  // The one argument of a call that names a seat of this table; a call that does not is
+  // refused here and gives none.
+  std::optional<int> SeatArgument(const rooms::RemoteCall& call);
   std::vector<Turn> mRematchAnswers;  // the seats that answered the rematch's check
   bool mRematchCheckOpen = false;     // this client runs that check
   // jobs

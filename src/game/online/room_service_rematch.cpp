@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "game/online/call_args.h"
 #include "game/online/room_service_manager.h"
@@ -26,12 +27,24 @@ void RoomServiceManager::OnRematch(Turn seat) {
   Send("OnRematchNow", rooms::Target::kAll, {I(ToInt(seat))});
 }
 
-void RoomServiceManager::OnRematchNow(const rooms::RemoteCall& call) {
+std::optional<int> RoomServiceManager::SeatArgument(const rooms::RemoteCall& call) {
   std::string reason;
-  if (!ArgsAre(call, {kInt}, reason)) return Refuse(call, reason);
+  if (!ArgsAre(call, {kInt}, reason)) {
+    Refuse(call, reason);
+    return std::nullopt;
+  }
   const int seat = Int(call, 0);
-  if (seat < 0 || seat >= mGame.GetMaxPlayers())
-    return Refuse(call, "seat " + std::to_string(seat) + " is not at the table");
+  if (seat < 0 || seat >= mGame.GetMaxPlayers()) {
+    Refuse(call, "seat " + std::to_string(seat) + " is not at the table");
+    return std::nullopt;
+  }
+  return seat;
+}
+
+void RoomServiceManager::OnRematchNow(const rooms::RemoteCall& call) {
+  const std::optional<int> asked = SeatArgument(call);
+  if (!asked) return;
+  const int seat = *asked;
   const bool fromMaster = call.sender == mClient->room()->master_actor;
   const bool seatIsEmpty =
       std::none_of(mSeatOfActor.begin(), mSeatOfActor.end(),
@@ -72,11 +85,9 @@ void RoomServiceManager::CheckRematchConnection() {
 }
 
 void RoomServiceManager::CheckRematchConnections(const rooms::RemoteCall& call) {
-  std::string reason;
-  if (!ArgsAre(call, {kInt}, reason)) return Refuse(call, reason);
-  const int seat = Int(call, 0);
-  if (seat < 0 || seat >= mGame.GetMaxPlayers())
-    return Refuse(call, "seat " + std::to_string(seat) + " is not at the table");
+  const std::optional<int> answered = SeatArgument(call);
+  if (!answered) return;
+  const int seat = *answered;
   if (SenderOf(call.sender, false).seat != seat)
     return Refuse(call, "a seat answers only for itself");
   // Kept by seat, not counted: an answer may come before this client's own start of the

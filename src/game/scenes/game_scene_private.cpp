@@ -85,17 +85,15 @@ void BuildJoinRoom(TableSetup* setup, TableSetupPanels& panels, GameObject* root
 }
 
 void BuildFailures(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
-  GameObject* dialog = nullptr;
-  panels.mCreateOrJoinFailedScreen = Panel("CreateOrJoinFailedScreen", root, {600, 340}, &dialog);
-  panels.mCreateOrJoinFailed = Title(dialog, "Invalid Room Code");
-  panels.mCreateOrJoinFailedDetail = Line("Detail", dialog, {0, 10, 0}, {520, 100}, "", 26);
-  BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
-
-  panels.mNoHostScreen = Panel("NoHostScreen", root, {600, 340}, &dialog);
-  Title(dialog, "Host Left");
-  Line("Detail", dialog, {0, 10, 0}, {520, 100},
-       "The player who opened this table has left before the match began.", 26);
-  BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
+  const scene::Alert failed =
+      scene::AlertPanel(setup, "CreateOrJoinFailedScreen", root, "Invalid Room Code", "");
+  panels.mCreateOrJoinFailedScreen = failed.panel;
+  panels.mCreateOrJoinFailed = failed.title;
+  panels.mCreateOrJoinFailedDetail = failed.detail;
+  panels.mNoHostScreen =
+      scene::AlertPanel(setup, "NoHostScreen", root, "Host Left",
+                        "The player who opened this table has left before the match began.")
+          .panel;
 }
 
 }  // namespace

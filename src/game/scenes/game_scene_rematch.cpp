@@ -58,13 +58,11 @@ GameObject* BuildWaitingScreen(TableSetup* setup, TableSetupPanels& panels, Game
 }
 
 void BuildNotEnoughCoins(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
-  GameObject* dialog = nullptr;
   panels.mNotEnoughCoinsForRematchScreen =
-      Panel("NotEnoughCoinsForRematchScreen", root, {600, 340}, &dialog);
-  Title(dialog, "Not Enough Coins");
-  Line("Detail", dialog, {0, 10, 0}, {520, 100},
-       "Your coins no longer cover this table's stake, so there is no rematch for you.", 26);
-  BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
+      scene::AlertPanel(
+          setup, "NotEnoughCoinsForRematchScreen", root, "Not Enough Coins",
+          "Your coins no longer cover this table's stake, so there is no rematch for you.")
+          .panel;
 }
 
 }  // namespace

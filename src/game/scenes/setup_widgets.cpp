@@ -47,4 +47,15 @@ void BackButton(TableSetup* setup, engine::GameObject* dialog, engine::Vec3 at,
          [setup] { OnBackButtonHandler(*setup); });
 }
 
+Alert AlertPanel(TableSetup* setup, const std::string& name, engine::GameObject* root,
+                 const std::string& title, const std::string& detail) {
+  Alert alert;
+  engine::GameObject* dialog = nullptr;
+  alert.panel = Panel(name, root, {600, 340}, &dialog);
+  alert.title = Title(dialog, title);
+  alert.detail = Line("Detail", dialog, {0, 10, 0}, {520, 100}, detail, 26);
+  BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
+  return alert;
+}
+
 }  // namespace bluff::scene

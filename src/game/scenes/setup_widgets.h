@@ -29,4 +29,13 @@ engine::Text* Title(engine::GameObject* dialog, const std::string& text);
 void BackButton(TableSetup* setup, engine::GameObject* dialog, engine::Vec3 at,
                 const std::string& text, const std::string& sprite = "UI/button_red");
 
+// An alert: a panel with its title, a line saying why, and OK, which takes the back key's step.
+struct Alert {
+  engine::GameObject* panel = nullptr;
+  engine::Text* title = nullptr;
+  engine::Text* detail = nullptr;
+};
+Alert AlertPanel(TableSetup* setup, const std::string& name, engine::GameObject* root,
+                 const std::string& title, const std::string& detail);
+
 }  // namespace bluff::scene
