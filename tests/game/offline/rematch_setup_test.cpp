@@ -1,9 +1,12 @@
-// The rematch of an offline table: the result screen counts 15 s down and the table plays again,
-// the stake paid once more; a player whose coins no longer cover the stake gets the
-// not-enough-coins screen instead, and its back key leads away from the table.
+// The rematch in the game scene, without a room service: an offline table's result counts 15 s
+// down and the table plays again, the stake paid once more; a player whose coins no longer cover
+// the stake gets the not-enough-coins screen instead, whose back key leads away; and the
+// arithmetic of the wishes: the master speaks for its substitutes, each wish lands at the position
+// its seat shows at, and the last one agrees the rematch.
 #include "game/account/player_preference.h"
 #include "game/account/player_profile.h"
 #include "game/scenes/game_scene_back.h"
+#include "recording_network.h"
 #include "setup_fixture.h"
 
 namespace bluff::testing {
@@ -73,6 +76,49 @@ TEST_F(OfflineRematchTest, CoinsBelowTheStakeShowTheNotEnoughCoinsScreenInsteadO
   ASSERT_TRUE(Tap(Find("NotEnoughCoinsForRematchScreen/Dialog/BackButton")));
   Advance(0.6);
   EXPECT_EQ(firstSceneLoads, 1);
+}
+
+// A master client's room, three seats full, that records the wishes sent and the starts.
+class WishNetwork : public RecordingNetwork {
+ public:
+  bool InRoom() const override { return true; }
+  int PlayerCount() const override { return 3; }
+  void SendRematchWish(Turn seat) override { wishes.push_back(seat); }
+  void StartOnlineMatch() override { ++starts; }
+  std::vector<Turn> wishes;
+  int starts = 0;
+};
+
+// Three seats, the master at Turn2 and Turn1 a substitute: the master's second wish names Turn1
+// (its position 3), and a wish lands at the position its seat shows at on this client.
+TEST_F(OfflineRematchTest, TheMasterSpeaksForItsSubstituteAndWishesLandAtTheirSeatsPositions) {
+  Deal();
+  if (HasFatalFailure()) return;
+  WishNetwork network;
+  network.master = true;
+  game->SetNetwork(&network);
+  game->SetMode(Mode::ThreePlayer);
+  game->SetLocalSeat(Turn::Turn2);
+  game->SetAIMode(false);
+  game->SetSubstitute(2, true);  // position 3: seat (1 + 3 - 1) mod 3, Turn1
+  setup->OnRematchOffered();
+  setup->OnRematch();
+  EXPECT_EQ(network.wishes, (std::vector<Turn>{Turn::Turn2, Turn::Turn1}));
+  EXPECT_EQ(setup->screenID(), ScreenID::WaitingForRematch);
+  EXPECT_TRUE(Shown(game->scene().mRematchWaitScreen));
+  setup->OnRematchWanted(Turn::Turn2);
+  setup->OnRematchWanted(Turn::Turn1);
+  EXPECT_TRUE(setup->WantsRematchAt(0));
+  EXPECT_FALSE(setup->WantsRematchAt(1));
+  EXPECT_TRUE(setup->WantsRematchAt(2));
+  EXPECT_EQ(network.starts, 0) << "Turn3 has not asked yet";
+  setup->OnRematchWanted(Turn::Turn3);
+  EXPECT_EQ(network.starts, 1);
+  EXPECT_EQ(setup->rematchStage(), TableSetup::RematchStage::Agreed);
+  EXPECT_TRUE(game->mIsARematch);
+  EXPECT_FALSE(Shown(game->scene().mRematchWaitScreen));
+  EXPECT_FALSE(setup->WantsRematchAt(0)) << "the wishes are spent";
+  game->SetNetwork(nullptr);
 }
 
 }  // namespace
