@@ -16,6 +16,7 @@
 #include "game/scenes/intro_screen_ui_controller.h"
 #include "game/table/game_manager.h"
 #include "game/table/table_chat.h"
+#include "game/table/rematch_handlers.h"
 #include "game/table/table_panels.h"
 #include "game/table/table_setup.h"
 #include "game/ui/dialog_box.h"
@@ -328,6 +329,26 @@ void ShootChatBubbles(Tour& tour) {
   tour.Shot("chat_bubble.png");
 }
 
+// The rematch's waiting screen (its clock running) and the not-enough-coins exit, each put up
+// over the result for its picture and taken down; the tour leaves before a rematch starts.
+void ShootRematchScreens(Tour& tour, TableSetup& setup) {
+  engine::GameObject* waiting = setup.game().scene().mRematchWaitScreen;
+  ShowWindow(waiting);
+  tour.Wait(2.2);
+  tour.Shot("rematch_waiting.png");
+  HideWindow(waiting);
+  // As for a player who cannot pay: the countdown stopped and its line gone.
+  if (auto* countdown = setup.game().scene().mResultScreen->GetComponent<RematchTimerHandler>()) {
+    countdown->mIsRematchTimer = false;
+    HideWindow(countdown->mRematchTimerStrip);
+  }
+  engine::GameObject* poor = setup.panels().mNotEnoughCoinsForRematchScreen;
+  ShowWindow(poor);
+  tour.Wait(0.3);
+  tour.Shot("rematch_not_enough_coins.png");
+  HideWindow(poor);
+}
+
 }  // namespace
 
 int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
@@ -451,6 +472,9 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   if (ended) {
     tour.Wait(1.5);
     tour.Shot("result_screen.png");
+    tour.Wait(1);
+    tour.Shot("rematch_countdown.png");
+    if (TableSetup* s = tour.setup()) ShootRematchScreens(tour, *s);
     if (GameManager* g = tour.game()) {  // a leave while the result shows
       g->ShowPlayerQuitToast(g->scene().NameAt(1));
       tour.Wait(0.3);

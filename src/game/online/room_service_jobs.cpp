@@ -20,6 +20,8 @@ void RoomServiceManager::ReplaceQueue() {
 
 void RoomServiceManager::OnResultShown() {
   ReplaceQueue();
+  mRematchAnswers.clear();  // a rematch's connection check starts from nobody
+  mRematchCheckOpen = false;
 }
 
 void RoomServiceManager::LeaveAfterTimeouts() {

@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 #include "game/rules/table_state.h"
 #include "game/table/game_manager.h"
 #include "game/table/table_setup.h"
@@ -208,6 +210,10 @@ void RoomServiceManager::OnPlayerLeft(const rooms::Player& player) {
   mSeatOfActor.erase(seat);
   spdlog::info("rooms: {} left the table", name);
   mGame.OnPlayerDisconnected(name);
+  if (mRematchCheckOpen) {
+    activePlayers = std::min(activePlayers, PlayerCount());  // no answer comes from the leaver
+    FinishRematchCheckWhenComplete();
+  }
 }
 
 void RoomServiceManager::OnConnectionFailed(const rooms::DisconnectInfo& info) {

@@ -7,7 +7,8 @@
 //
 // The implementation: room_service_manager.cpp (session, matchmaking, room events),
 // _messages.cpp (the catalogue: sending and receiving), _jobs.cpp (the queue and what each job
-// runs), _resync.cpp (background, snapshots, the connection check, master hand-over).
+// runs), _resync.cpp (background, snapshots, the connection check, master hand-over),
+// _rematch.cpp (the rematch's wishes, its fallback start and its connection check).
 //
 // Everything runs on the engine's thread: the client library delivers its events inside
 // Service(), which Update() calls once per frame.
@@ -61,7 +62,7 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   bool IsMissingOnePlayer() const override;
   bool IsMissingTwoPlayers() const override;
   void StartOnlineMatch() override;
-  int PlayerCount() const;
+  int PlayerCount() const override;
 
   // --- a private table (room_service_private.cpp) -----------------------------------------------
   void CreatePrivateRoom(const std::string& name);
@@ -101,6 +102,13 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   void SendChatPreset(Turn seat, int index) override;
   void OnResultShown() override;
   void LeaveAfterTimeouts() override;
+  void ReplaceJobQueue() override { ReplaceQueue(); }
+
+  // --- the rematch (room_service_rematch.cpp) ---------------------------------------------------
+  void OnRematch(Turn seat);  // "OnRematchNow"(seat) to all
+  void SendRematchWish(Turn seat) override { OnRematch(seat); }
+  void LoadRematchGame() override;  // the master's 20-s fallback
+  void CheckRematchConnection();    // "CheckRematchConnections"(own seat) to all
 
   // --- the job queue -----------------------------------------------------------------------------
   void OnRoomCallQueue(online::QueuedJob job);
@@ -174,6 +182,17 @@ class RoomServiceManager : public engine::Behaviour, public ITableNetwork, publi
   void SendAcknowledgementReceived(const rooms::RemoteCall& call);
   void TableDigest(const rooms::RemoteCall& call);
   void ChatPreset(const rooms::RemoteCall& call);
+  void BeginMatch();  // "StartMatch" (or the rematch's fallback) accepted
+  // rematch
+  void OnRematchNow(const rooms::RemoteCall& call);
+  void OnLoadRematchGame(const rooms::RemoteCall& call);
+  void CheckRematchConnections(const rooms::RemoteCall& call);
+  void FinishRematchCheckWhenComplete();
+  // The one argument of a call that names a seat of this table; a call that does not is
+  // refused here and gives none.
+  std::optional<int> SeatArgument(const rooms::RemoteCall& call);
+  std::vector<Turn> mRematchAnswers;  // the seats that answered the rematch's check
+  bool mRematchCheckOpen = false;     // this client runs that check
   // jobs
   void OnPlayRoomCall(const online::QueuedJob& job, online::JobQueue::Completion done);
   void WhenQueueIdle();

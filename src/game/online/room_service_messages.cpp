@@ -8,6 +8,7 @@
 
 #include "engine/services/player_prefs.h"
 #include "game/account/player_profile.h"
+#include "game/online/call_args.h"
 #include "game/online/room_service_manager.h"
 #include "game/table/deck_text.h"
 #include "game/table/game_manager.h"
@@ -19,36 +20,7 @@ namespace {
 
 using rooms::Target;
 using rooms::Value;
-
-// The argument kinds of the room service's typed values, in the variant's order.
-enum Kind : size_t { kInt = 0, kBool = 1, kString = 2, kFloat = 3 };
-
-bool ArgsAre(const rooms::RemoteCall& call, std::initializer_list<Kind> kinds,
-             std::string& reason) {
-  if (call.args.size() != kinds.size()) {
-    reason = std::to_string(call.args.size()) + " arguments, not " + std::to_string(kinds.size());
-    return false;
-  }
-  size_t i = 0;
-  for (Kind kind : kinds) {
-    if (call.args[i].index() != kind) {
-      reason = "argument " + std::to_string(i + 1) + " has the wrong type";
-      return false;
-    }
-    ++i;
-  }
-  return true;
-}
-
-int Int(const rooms::RemoteCall& call, size_t i) {
-  return std::get<std::int32_t>(call.args[i]);
-}
-bool Bool(const rooms::RemoteCall& call, size_t i) {
-  return std::get<bool>(call.args[i]);
-}
-const std::string& Str(const rooms::RemoteCall& call, size_t i) {
-  return std::get<std::string>(call.args[i]);
-}
+using namespace online::call_args;
 
 // A string that goes into a job text: no "$" (it would split into other pieces) and not oversized.
 bool Piece(const std::string& text, size_t limit, std::string& reason) {
@@ -92,6 +64,9 @@ void RoomServiceManager::RegisterHandlers() {
       {"SendAcknowledgement", &RoomServiceManager::SendAcknowledgementReceived},
       {"TableDigest", &RoomServiceManager::TableDigest},
       {"ChatPreset", &RoomServiceManager::ChatPreset},
+      {"OnRematchNow", &RoomServiceManager::OnRematchNow},
+      {"OnLoadRematchGame", &RoomServiceManager::OnLoadRematchGame},
+      {"CheckRematchConnections", &RoomServiceManager::CheckRematchConnections},
   };
   for (const auto& [name, handler] : kHandlers)
     mClient->RegisterCall(name, [this, handler](const rooms::RemoteCall& call) {
@@ -133,18 +108,35 @@ void RoomServiceManager::StartMatch(const rooms::RemoteCall& call) {
   if (!ArgsAre(call, {}, reason)) return Refuse(call, reason);
   if (call.sender != mClient->room()->master_actor)
     return Refuse(call, "only the master client starts the match");
-  if (mMatchStarted) return Refuse(call, "the match has started already");
+  // After a result only a rematch starts, and only once this seat has asked for it.
+  using Stage = TableSetup::RematchStage;
+  const Stage stage = mSetup.rematchStage();
+  if (mMatchStarted && stage != Stage::Waiting && stage != Stage::Agreed)
+    return Refuse(call, "the match has started already");
+  // The master may have had the last wish before this client: the reset is done here.
+  if (stage == Stage::Waiting) mSetup.PrepareRematch();
+  BeginMatch();
+}
+
+void RoomServiceManager::BeginMatch() {
+  const bool rematch = mGame.mIsARematch;
   mMatchStarted = true;
   mClient->SetBackgroundTimeout(mSettings.matchKeepAlive);
   activePlayers = PlayerCount();
-  FreezeSeats();
+  // A rematch keeps who sits where (a seat whose player left stays a substitute's): the room's
+  // order has lost the leavers and no longer says it.
+  if (!rematch) FreezeSeats();
   ReplaceQueue();
   mDigests.Reset();
   mJobsRun.clear();
   mDeckReceived = false;
+  mRematchAnswers.clear();
   mSetup.StartOnlineMatch(IsMasterClient());
-  SharePlayerInformation();
-  mSetup.LoadLocalInformation();
+  if (!rematch) {
+    SharePlayerInformation();
+    mSetup.LoadLocalInformation();  // the others' pictures and names until theirs arrive
+  }
+  mGame.mIsARematch = false;
 }
 
 void RoomServiceManager::SharePlayerInformation() {

@@ -5,6 +5,7 @@
 #include "engine/core/engine.h"
 #include "game/online/room_service_manager.h"
 #include "game/table/game_manager.h"
+#include "game/table/rematch_handlers.h"
 #include "game/table/table_setup.h"
 
 namespace bluff {
@@ -24,6 +25,10 @@ void RoomServiceManager::HandOverMaster() {
 }
 
 void RoomServiceManager::OnApplicationPause(bool paused) {
+  // The result screen's countdown counts the time away too.
+  if (engine::GameObject* result = mGame.scene().mResultScreen)
+    if (auto* countdown = result->GetComponent<RematchTimerHandler>())
+      countdown->OnApplicationPause(paused);
   if (paused) {
     HandOverMaster();
     if (mSetup.mFindingMatch) Disconnect();

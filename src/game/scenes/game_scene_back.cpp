@@ -1,28 +1,10 @@
 #include "game/scenes/game_scene_back.h"
 
 #include "engine/core/engine.h"
-#include "engine/tween/tween.h"
 #include "game/table/game_manager.h"
 #include "game/table/table_panels.h"
 
 namespace bluff {
-
-void SlidePanelOut(engine::GameObject* panel, std::function<void()> done) {
-  if (!panel) {
-    if (done) done();
-    return;
-  }
-  auto& t = panel->transform();
-  engine::CurrentTweenManager().KillTarget(&t);
-  engine::WeakRef<engine::GameObject> weak(panel);
-  engine::TweenPath([&t] { return t.localPosition; }, [&t](engine::Vec3 p) { t.localPosition = p; },
-                    {t.localPosition, kPanelAbove}, kPanelSlideTime)
-      .SetTarget(&t)
-      .OnComplete([weak, done = std::move(done)] {
-        if (auto* object = weak.get()) object->SetActive(false);
-        if (done) done();
-      });
-}
 
 void OnTitleScreen(TableSetup& setup) {
   engine::Engine& e = setup.engine();
@@ -53,11 +35,14 @@ void OnBackButtonHandler(TableSetup& setup) {
         setup.OnBackFromTableSettings();  // what the panel's close button does
       }
       break;
+    case ScreenID::FindingMatch:
+      setup.OnLeaveMatchmakingRequested();
+      break;
+    case ScreenID::LeaveMatchmaking:
+      setup.OnCloseLeaveMatchmaking();
+      break;
     case ScreenID::RewardCoins:
       setup.CloseRewardedCoins();
-      break;
-    case ScreenID::NoInternet:
-      SlidePanelOut(panels.mNoInternetScreen, thenFirstScene);
       break;
     case ScreenID::CreateOrJoin:
       setup.OnBackFromCreateOrJoin();
@@ -75,13 +60,30 @@ void OnBackButtonHandler(TableSetup& setup) {
       OnTitleScreen(setup);
       break;
     case ScreenID::JoinRoomFailed:
-    case ScreenID::NoHostFound:
-    case ScreenID::DisconnectedFromGame:
-    case ScreenID::NotEnoughCoinsForRematch:
-      OnTitleScreen(setup);
+      HideWindow(panels.mCreateOrJoinFailedScreen);
+      OnTitleScreen(setup);  // the service is left already
       break;
-    default:
-      break;  // the table is the HUD's; the matchmaking panels bring their own steps
+    case ScreenID::WaitingForRematch:
+      setup.CloseWaitingForRematch();
+      break;
+    // The alerts slide away, then the first scene.
+    case ScreenID::NoInternet:
+      SlidePanelOut(panels.mNoInternetScreen, thenFirstScene);
+      break;
+    case ScreenID::NoHostFound:
+      SlidePanelOut(panels.mNoHostScreen, thenFirstScene);
+      break;
+    case ScreenID::DisconnectedFromGame:
+      SlidePanelOut(setup.game().scene().mDisconnectedDialog, thenFirstScene);
+      break;
+    case ScreenID::NotEnoughCoinsForRematch:
+      SlidePanelOut(panels.mNotEnoughCoinsForRematchScreen, thenFirstScene);
+      break;
+    case ScreenID::Game:  // the HUD's: it pauses the match
+    case ScreenID::ExitGame:
+    case ScreenID::LeaveGame:
+    case ScreenID::Loading:
+      break;
   }
 }
 

@@ -37,9 +37,9 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
   bool openTableChoice = false;
 
   void OnResultScreen() override {
+    if (TableSetup* s = setup.get()) s->OnResultScreen();
+    TableSetup::isGameScreen = false;
     if (GameManager* table = game.get()) {
-      if (TableSetup* s = setup.get()) s->SetScreenID(ScreenID::Result);
-      TableSetup::isGameScreen = false;
       const TableScene& scene = table->scene();
       if (scene.mBackButton) scene.mBackButton->SetActive(false);
       // A match that ends on a call ends under the call window: the result has the screen alone.
@@ -51,6 +51,7 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
     if (GameManager* table = game.get(); table && controller->gameOverPanel)
       controller->gameOverPanel->Init(table->LocalSeatIs(table->mWinnerTurn));
   }
+  void OnResultClosed() override { controller->ShowGameplayScreen(); }
   void SetPaused(bool paused) override {
     if (controller->gamePaused() != paused) controller->TogglePauseScreen();
   }
@@ -60,12 +61,12 @@ class GameSceneHost : public engine::Behaviour, public ITableHost {
   }
   void ShowDisconnectedScreen() override {
     TableSetup::isGameScreen = false;
-    if (TableSetup* s = setup.get()) s->SetScreenID(ScreenID::DisconnectedFromGame);
+    if (TableSetup* s = setup.get()) s->ShowDisconnectedScreen();
     if (GameManager* table = game.get(); table && table->scene().mBackButton)
       table->scene().mBackButton->SetActive(false);
   }
   void NoHostFound() override {
-    if (TableSetup* s = setup.get()) s->SetScreenID(ScreenID::NoHostFound);
+    if (TableSetup* s = setup.get()) s->NoHostFound();
   }
 
  protected:

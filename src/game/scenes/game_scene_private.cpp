@@ -1,6 +1,5 @@
 #include "game/scenes/game_scene_private.h"
 
-#include "game/scenes/game_scene_back.h"
 #include "game/scenes/scene_nodes.h"
 #include "game/scenes/setup_widgets.h"
 #include "game/scenes/spinners.h"
@@ -9,34 +8,13 @@ namespace bluff {
 namespace {
 
 using engine::GameObject;
+using scene::BackButton;
 using scene::Button;
 using scene::Label;
+using scene::Line;
 using scene::Node;
 using scene::Panel;
-
-// Body text on the window paper.
-engine::Text* Line(const std::string& name, GameObject* dialog, engine::Vec3 at, engine::Vec2 size,
-                   const std::string& text, int fontSize = 24) {
-  engine::Text* line = Label(name, dialog, at, size, text, fontSize);
-  line->color = scene::kInkOnPaper;
-  return line;
-}
-
-// The title sits in the window frame's banner, whose depth grows with the frame's height.
-engine::Text* Title(GameObject* dialog, const std::string& text) {
-  const float height = dialog->transform().sizeDelta.y;
-  const float y = height / 2 - (0.13f * height - 12);
-  engine::Text* title = Label("Title", dialog, {0, y, 0}, {560, 60}, text, 34);
-  title->fontStyle = engine::FontStyle::Bold;
-  return title;
-}
-
-// The back key's step for the screen showing, as its own button.
-void BackButton(TableSetup* setup, GameObject* dialog, engine::Vec3 at, const std::string& text,
-                const std::string& sprite = "UI/button_red") {
-  Button(setup->game(), "BackButton", dialog, at, {200, 66}, sprite, text,
-         [setup] { OnBackButtonHandler(*setup); });
-}
+using scene::Title;
 
 void BuildCreateOrJoin(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
   GameManager& game = setup->game();
@@ -107,17 +85,15 @@ void BuildJoinRoom(TableSetup* setup, TableSetupPanels& panels, GameObject* root
 }
 
 void BuildFailures(TableSetup* setup, TableSetupPanels& panels, GameObject* root) {
-  GameObject* dialog = nullptr;
-  panels.mCreateOrJoinFailedScreen = Panel("CreateOrJoinFailedScreen", root, {600, 340}, &dialog);
-  panels.mCreateOrJoinFailed = Title(dialog, "Invalid Room Code");
-  panels.mCreateOrJoinFailedDetail = Line("Detail", dialog, {0, 10, 0}, {520, 100}, "", 26);
-  BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
-
-  panels.mNoHostScreen = Panel("NoHostScreen", root, {600, 340}, &dialog);
-  Title(dialog, "Host Left");
-  Line("Detail", dialog, {0, 10, 0}, {520, 100},
-       "The player who opened this table has left before the match began.", 26);
-  BackButton(setup, dialog, {0, -110, 0}, "OK", "UI/button_green");
+  const scene::Alert failed =
+      scene::AlertPanel(setup, "CreateOrJoinFailedScreen", root, "Invalid Room Code", "");
+  panels.mCreateOrJoinFailedScreen = failed.panel;
+  panels.mCreateOrJoinFailed = failed.title;
+  panels.mCreateOrJoinFailedDetail = failed.detail;
+  panels.mNoHostScreen =
+      scene::AlertPanel(setup, "NoHostScreen", root, "Host Left",
+                        "The player who opened this table has left before the match began.")
+          .panel;
 }
 
 }  // namespace

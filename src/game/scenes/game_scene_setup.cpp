@@ -9,6 +9,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_back.h"
 #include "game/scenes/game_scene_private.h"
+#include "game/scenes/game_scene_rematch.h"
 #include "game/scenes/setup_widgets.h"
 #include "game/table/fake_player_data.h"
 
@@ -119,9 +120,8 @@ void BuildMatchmaking(TableSetup* setup, TableSetupPanels& panels, GameObject* r
   Label("Message", dialog, {0, 60, 0}, {480, 120}, "Stop looking for a table?", 28);
   Button(game, "YesButton", dialog, {-120, -90, 0}, {200, 66}, "UI/button_red", "Leave",
          [setup] { setup->OnLeaveMatchmaking(); });
-  GameObject* window = panels.mLeaveMatchmakingWindow;
   Button(game, "NoButton", dialog, {120, -90, 0}, {200, 66}, "UI/button_green", "Stay",
-         [window] { window->SetActive(false); });
+         [setup] { setup->OnCloseLeaveMatchmaking(); });
 }
 
 }  // namespace
@@ -141,12 +141,15 @@ TableSetup* BuildTableSetupPanels(GameManager* game) {
   BuildNotices(setup, panels, root);
   BuildMatchmaking(setup, panels, root);
   BuildPrivateTablePanels(setup, panels, root);
+  BuildRematchPanels(setup, panels, root);
   for (auto* panel :
        {panels.mTableSelection, panels.mNotEnoughCoinsWindow, panels.mRewardCoinsWindow,
         panels.mLuckyDrawWindow, panels.mProfileWindow, panels.mNoInternetScreen,
         panels.mFindingMatchScreen, panels.mLeaveMatchmakingWindow, panels.mCreateOrJoinScreen,
         panels.mCreatingRoomScreen, panels.mRoomCreatedScreen, panels.mJoinRoomScreen,
-        panels.mCreateOrJoinFailedScreen, panels.mNoHostScreen, panels.mShareToast})
+        panels.mCreateOrJoinFailedScreen, panels.mNoHostScreen, panels.mShareToast,
+        game->scene().mRematchWaitScreen, panels.mStopWaitingWindow,
+        panels.mNotEnoughCoinsForRematchScreen})
     panel->SetActive(false);
   setup->AttachPanels(panels);
   return setup;
@@ -156,6 +159,7 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
   GameManager* game = BuildGameTable(parent);
   TableSetup* setup = BuildTableSetupPanels(game);
   game->SetAI(game->scene().mAIManager);
+  game->SetHost(setup);  // until a HUD is loaded over the scene
   game->gameObject()->AddComponent<BackendServiceManager>();  // the substitute-player records
   // The room session: the table's network for online play (offline it stays unused).
   game->SetNetwork(game->gameObject()->AddComponent<RoomServiceManager>(*game, *setup));

@@ -9,7 +9,7 @@
 // selection), _seats (containers, sorting), _turns (deal, turn starts, timer), _lay (laying and
 // claiming), _call (calling "Open"), _pass (passes and timeouts), _result (winner and result),
 // _ai (the computer seats' moves and their calls), _snapshot (building and applying snapshots),
-// _takeover (leaves, substitutes and the lost connection).
+// _takeover (leaves, substitutes and the lost connection), _rematch (the table made new).
 #include <array>
 #include <functional>
 #include <string>
@@ -194,6 +194,14 @@ class GameManager : public engine::Behaviour, public TableSeats, private TableSc
   // substitute's turn that nobody plays. `playersInRoom` is the room's count after the change.
   void OnMasterClientSwitched(int playersInRoom);
   bool mIsPlayingFakeTurn = false;  // the master already plays the current substitute's turn
+
+  // --- the rematch (game_manager_rematch.cpp; the wishes and screens are TableSetup's) --------
+  bool mIsARematch = false;  // the coming match is a rematch: the seats keep names and stakes
+  // The table cleared for a new match: lives, flags, markers, windows, cards and queued moves.
+  void OnRematchReset();
+  // The rematch's connection check is complete: the remote seats that did not answer are played
+  // by the computer (none at two seats); nobody else answered: the table plays offline.
+  void SetRematchSubstitutes(const std::vector<Turn>& answered);
 
   // --- the scene's coin balance: the set-up takes the stake from it, the result pays into it ---
   int GetCoins() const { return Coins; }

@@ -50,8 +50,11 @@ bool GameManager::MakeSubstitute(int index) {
 
 void GameManager::OnPlayerDisconnected(const std::string& seatName) {
   const ScreenID screen = host().CurrentScreen();
-  if (screen == ScreenID::FindingMatch || screen == ScreenID::WaitingForRematch) return;
+  if (screen == ScreenID::FindingMatch) return;
+  // At three and four seats a leaver's seat is a substitute at the rematch too; a two-seat
+  // table left alone while waiting for it plays the rematch offline.
   if (!Is2PlayerMode()) return OnSeatLeft(seatName);
+  if (screen == ScreenID::WaitingForRematch) return;
   if (LostAt(*this, 1) || !mIsInMatch) return;
   SetSubstitute(1, true);
   ShowPlayerQuitToast(NameAt(1));

@@ -51,6 +51,14 @@ class ITableNetwork {
   virtual void ShareShuffledCards(const std::string& /*names*/, const std::string& /*uids*/) {}
 
   virtual void Disconnect() {}
+
+  // The rematch: a seat's wish for it (to all), the master's start of it without the missing
+  // wishes (to all), and the room's head count.
+  virtual void SendRematchWish(Turn /*seat*/) {}
+  virtual void LoadRematchGame() {}
+  virtual int PlayerCount() const { return 0; }
+  // Every queued move dropped: the table is made new.
+  virtual void ReplaceJobQueue() {}
 };
 
 // The seam for computer players: called when a seat played by this client's computer is to act.
@@ -73,6 +81,8 @@ class ITableHost {
   // A matchmaking screen (join room, finding match, creating room) is up: no result is shown.
   virtual bool IsShowingMatchmakingScreen() const { return false; }
   virtual void OnResultScreen() {}  // the scene's screen is now the result screen
+  // The result screen gave way to the rematch (its waiting screen or its table).
+  virtual void OnResultClosed() {}
   virtual void SetPaused(bool /*paused*/) {}
   // The scene's current panel (the table by default).
   virtual ScreenID CurrentScreen() const { return ScreenID::Game; }

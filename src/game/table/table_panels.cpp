@@ -52,4 +52,21 @@ void SlideOutThen(engine::GameObject* panel, float seconds, std::function<void()
       .OnComplete(std::move(then));
 }
 
+void SlidePanelOut(engine::GameObject* panel, std::function<void()> done) {
+  if (!panel) {
+    if (done) done();
+    return;
+  }
+  auto& t = panel->transform();
+  engine::CurrentTweenManager().KillTarget(&t);
+  engine::WeakRef<engine::GameObject> weak(panel);
+  engine::TweenPath([&t] { return t.localPosition; }, [&t](engine::Vec3 p) { t.localPosition = p; },
+                    {t.localPosition, kPanelAbove}, kPanelTween)
+      .SetTarget(&t)
+      .OnComplete([weak, done = std::move(done)] {
+        if (auto* object = weak.get()) object->SetActive(false);
+        if (done) done();
+      });
+}
+
 }  // namespace bluff

@@ -23,5 +23,8 @@ void SlideIn(engine::GameObject* panel, engine::Vec3 from = kPanelAbove);
 void SlideOut(engine::GameObject* dialog, engine::GameObject* window);  // up over 1 s, hidden
 // Slides the panel up over `seconds`, then runs `then` (at once without a panel).
 void SlideOutThen(engine::GameObject* panel, float seconds, std::function<void()> then);
+// The panels' common way out: along a path up to kPanelAbove over kPanelTween, then hidden,
+// then `done` (at once without a panel).
+void SlidePanelOut(engine::GameObject* panel, std::function<void()> done = {});
 
 }  // namespace bluff

@@ -73,6 +73,27 @@ void TableSetup::NoInternetFound() {
   SlideIn(mPanels.mNoInternetScreen, kPanelBelow);
 }
 
+void TableSetup::OnDestroy() {
+  if (&mGame.host() == this) mGame.SetHost(nullptr);
+}
+
+void TableSetup::OnResultScreen() {
+  mScreenID = ScreenID::Result;
+  isGameScreen = false;
+}
+
+void TableSetup::ShowDisconnectedScreen() {
+  // Nothing more comes from the room: no rematch is waited for, no table choice stays open.
+  mScreenID = ScreenID::DisconnectedFromGame;
+  isGameScreen = false;
+  mFindingMatch = false;
+  mPrivateWaiting = false;
+  mRematchStage = RematchStage::None;
+  for (auto* panel : {mGame.scene().mRematchWaitScreen, mPanels.mStopWaitingWindow,
+                      mPanels.mFindingMatchScreen, mPanels.mLeaveMatchmakingWindow})
+    HideWindow(panel);
+}
+
 void TableSetup::ResetGame() {
   OnShowInterstitial();
   mGame.network().Disconnect();
@@ -215,6 +236,8 @@ void TableSetup::OnPlayOffline() {
   }
   ShowTable();
   HideWindow(mPanels.mTableSelection);
+  mRematchStage = RematchStage::None;
+  mWantsRematch = {};
   if (!mWalletCharged) {
     mWalletCharged = true;
     mGame.host().TakeFromWallet(mGame.StakeAt(0));

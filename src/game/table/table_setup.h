@@ -5,8 +5,10 @@
 // advert and lucky-draw hooks, the scene start from the title scene's hand-over, and leaving the
 // table. It lives on the table's object and drives the table through its public entry points.
 //
-// The implementation: table_setup.cpp (the scene start, the table choice, the seats) and
-// table_setup_profile.cpp (coins, profile, adverts, rewards and the lucky draw).
+// The implementation: table_setup.cpp (the scene start, the table choice, the seats),
+// table_setup_online.cpp and _private.cpp (the ways into an online table), _rematch.cpp (the
+// result's countdown, the wishes, the waiting screen) and table_setup_profile.cpp (coins,
+// profile, adverts, rewards and the lucky draw).
 #include <array>
 #include <functional>
 #include <string>
@@ -19,6 +21,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/text.h"
+#include "game/table/table_network.h"
 #include "game/table/table_types.h"
 
 namespace bluff {
@@ -63,9 +66,18 @@ struct TableSetupPanels {
   engine::GameObject* mNoHostScreen = nullptr;
   engine::GameObject* mShareToast = nullptr;
   engine::Text* mShareToastText = nullptr;
+  // The rematch: the result screen's countdown, the waiting screen (the table's
+  // mRematchWaitScreen) with its clock, the stop-waiting confirmation, and the exit of a player
+  // whose coins no longer cover the stake.
+  engine::Text* mRematchTimerLabel = nullptr;
+  engine::Text* mRematchWaitClock = nullptr;
+  engine::GameObject* mStopWaitingWindow = nullptr;
+  engine::GameObject* mNotEnoughCoinsForRematchScreen = nullptr;
 };
 
-class TableSetup : public engine::Behaviour {
+// It is also the table's host until a HUD wraps it (ITableHost): the scene's current panel, the
+// result screen, the lost connection and the host gone, as its panels see them.
+class TableSetup : public engine::Behaviour, public ITableHost {
  public:
   static constexpr int kQuickStartStake = 50;
   static constexpr int kRewardVideoCoins = 1000;
@@ -88,6 +100,10 @@ class TableSetup : public engine::Behaviour {
   // --- the scene's current panel and its start ---------------------------------------------------
   ScreenID screenID() const { return mScreenID; }
   void SetScreenID(ScreenID screen) { mScreenID = screen; }
+  // ITableHost: the table reports the screens it opens.
+  ScreenID CurrentScreen() const override { return mScreenID; }
+  void OnResultScreen() override;
+  void ShowDisconnectedScreen() override;
   // The registered game scene reads the title scene's hand-over a second after it starts.
   void SetEnterFromHandOver(bool on) { mEnterFromHandOver = on; }
   void ResetScreens();  // scene start: every panel hidden, the hand-over read a second later
@@ -122,6 +138,7 @@ class TableSetup : public engine::Behaviour {
   void FindingMatchTimer(float dt);
   void TriggerFakeMultiplayer();
   void OnLeaveMatchmakingRequested();  // the leave button: the confirmation
+  void OnCloseLeaveMatchmaking();      // the confirmation's stay button: matchmaking goes on
   void OnLeaveMatchmaking();
   void StartGameImmediately_PlayOnline();
   static bool IsConnectedToInternet();
@@ -166,7 +183,7 @@ class TableSetup : public engine::Behaviour {
   static std::string FailureDetail(PrivateRoomFailure why);
   void ShareCode();
   void ShowToast(const std::string& text);
-  void NoHostFound();  // the creator left before the table filled
+  void NoHostFound() override;  // the creator left before the table filled
   // The back steps of the private-table screens.
   void OnBackFromTableSettings();
   void OnBackFromCreateOrJoin();
@@ -186,6 +203,36 @@ class TableSetup : public engine::Behaviour {
   int mRoomData = 0;         // the room code; its decimal text is the room's name
   bool mPrivateWaiting = false;
   std::string mLastShareText;  // what the share button shared last
+
+  // --- the rematch (table_setup_rematch.cpp) ---------------------------------------------------
+  static constexpr float kRematchCountdown = 15.f;
+  static constexpr float kRematchWaitLimit = 20.f;
+  static constexpr const char* kRematchCountdownText = "New match starts in ";
+  // Where this client is on the way from a result to its rematch.
+  enum class RematchStage {
+    None,     // a match is on (or none was played)
+    Offered,  // the result screen counts down
+    Waiting,  // this seat's wish is sent; the others' are collected
+    Agreed,   // the table is reset; the match starts with the master's word
+  };
+  RematchStage rematchStage() const { return mRematchStage; }
+  bool IsRematchUnderWay() const { return mRematchStage != RematchStage::None; }
+  void OnRematchOffered();  // the countdown began
+  void OnRematch();         // the countdown ended: play again (offline) or send the wish
+  // A seat's wish arrived; when every seat of the table wants the rematch, it is agreed.
+  void OnRematchWanted(Turn seat);
+  bool WantsRematchAt(int index) const { return mWantsRematch[static_cast<size_t>(index)]; }
+  void OnOnlineRematch();  // agreed: the table reset, the master starts the match
+  void PrepareRematch();   // this client's side of an agreed rematch: screens away, table reset
+  // The master started the rematch without the missing wishes: the table is an online one with
+  // substitutes from now on, not a private table any more.
+  void OnRematchFallback();
+  void OnRematchWaitTimedOut();  // 20 s on the waiting screen
+  void RematchLoadAI();          // alone in the room: the rematch against the computer, offline
+  bool CoinsCoverRematch() const;
+  void NotEnoughCoinsForRematch();
+  void CloseWaitingForRematch();    // the back key on the waiting screen: the confirmation
+  void OnCloseWaitingForRematch();  // the confirmation's leave button: away from the table
 
   // --- coins and profile -------------------------------------------------------------------------
   void RefreshCoinLabels();
@@ -211,6 +258,7 @@ class TableSetup : public engine::Behaviour {
 
  protected:
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void OnTableStarted();
@@ -232,6 +280,8 @@ class TableSetup : public engine::Behaviour {
   bool mPrivateRoom = false;
   int mBetAmount = 0;
   bool mWalletCharged = false;  // the wallet has paid this table's stake
+  RematchStage mRematchStage = RematchStage::None;
+  std::array<bool, 4> mWantsRematch{};  // by position: P1WantsRematch to P4WantsRematch
   struct HomePlaces {  // where the builder put each seat and its markers, taken at the first layout
     bool taken = false;
     std::array<engine::Vec3, 4> seats{}, claims{}, passes{};

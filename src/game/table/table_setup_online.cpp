@@ -149,6 +149,11 @@ void TableSetup::OnLeaveMatchmakingRequested() {
   SlideIn(mPanels.mLeaveMatchmakingWindow, kPanelAbove);
 }
 
+void TableSetup::OnCloseLeaveMatchmaking() {
+  mScreenID = ScreenID::FindingMatch;
+  SlidePanelOut(mPanels.mLeaveMatchmakingWindow);
+}
+
 void TableSetup::OnLeaveMatchmaking() {
   mGame.network().Disconnect();
   HideWindow(mPanels.mLeaveMatchmakingWindow);
@@ -177,17 +182,25 @@ void TableSetup::StartOnlineMatch(bool isMaster) {
   ShowWindow(mGame.scene().mGameScreen);
   mFindingMatch = false;
   mPrivateWaiting = false;
+  mRematchStage = RematchStage::None;
+  mWantsRematch = {};
   const int stake = mGame.StakeAt(0);
+  // A rematch keeps the seats' names and stakes: every seat pays its stake again and no
+  // information is exchanged.
+  const bool rematch = mGame.mIsARematch;
   // A private table's stake is its creator's: a joiner pays that one when it arrives, and only
   // that one (its own configured stake is not the table's).
-  if (isMaster || !mPrivateRoom) {
+  if (isMaster || !mPrivateRoom || rematch) {
     mGame.SetCoins(mGame.GetCoins() - stake);
     if (engine::PlayerPrefs::store()) PlayerProfile::SetCoins(mGame.GetCoins());
     mGame.host().TakeFromWallet(stake);
   }
   mWalletCharged = true;
   if (mPrivateRoom) ApplySeatLayout();
-  if (isMaster || !mPrivateRoom) {
+  if (rematch) {
+    ShowPot();
+    RefreshCoinLabels();
+  } else if (isMaster || !mPrivateRoom) {
     // A random table's pot starts at this seat's stake and grows as the others' arrive.
     for (int index = 1; index < 4; ++index) mGame.SetSeatStake(index, mPrivateRoom ? stake : 0);
     ShowPot();

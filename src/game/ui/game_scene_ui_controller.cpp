@@ -140,6 +140,10 @@ void GameSceneUIController::ShowGameOverScreen() {
   StartRoutine(ShowWhenPagesSettle(UIScreens::GameOverScreen));
 }
 
+void GameSceneUIController::ShowGameplayScreen() {
+  StartRoutine(ShowWhenPagesSettle(UIScreens::GameplayScreen));
+}
+
 // The result can arrive while a page animates, when a change would be ignored.
 engine::Routine GameSceneUIController::ShowWhenPagesSettle(UIScreens screen) {
   if (Game::tweeningUI) co_await engine::WaitUntil([] { return !Game::tweeningUI; });

@@ -70,6 +70,8 @@ class GameSceneUIController : public UIController {
 
   // The table's result screen is up: its way on replaces the gameplay bar (and the pause page).
   void ShowGameOverScreen();
+  // The result gave way to a rematch: the gameplay bar again.
+  void ShowGameplayScreen();
 
   // The balance changed from `previous` to `current`: the label counts over to it.
   void OnPlayerCoinsUpdated(int previous, int current);

@@ -102,6 +102,19 @@ std::vector<Hostile> Messages() {
        Target::kAll,
        {0},
        "only for itself"},
+      {"a rematch wish for another seat", "OnRematchNow", Target::kAll, {0}, "only for itself"},
+      {"a rematch wish for no seat", "OnRematchNow", Target::kAll, {7}, "not at the table"},
+      {"a rematch wish without its seat",
+       "OnRematchNow",
+       Target::kAll,
+       {std::string("Turn1")},
+       "wrong type"},
+      {"a rematch start from no master", "OnLoadRematchGame", Target::kAll, {}, "only the master"},
+      {"a rematch answer for another seat",
+       "CheckRematchConnections",
+       Target::kAll,
+       {1},
+       "only for itself"},
   };
 }
 

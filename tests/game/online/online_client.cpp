@@ -12,6 +12,7 @@
 #include "engine/services/player_prefs.h"
 #include "engine/services/prefs_store.h"
 #include "engine/ui/event_system.h"
+#include "game/account/player_preference.h"
 #include "game/account/player_profile.h"
 #include "game/common/game.h"
 #include "game/scenes/game_scene.h"
@@ -98,6 +99,8 @@ void OnlineClient::Run() {
     Game::PlayWithBots = false;
     Game::NoOfPlayers = mOptions.seats;
     Game::BetAmtForGame = mOptions.stake;
+    // What the app's boot does on a first launch: the wallet's starting coins among them.
+    PlayerPreference::InitialiseOnFirstLaunch();
     PlayerProfile::playerName(mOptions.name);
     online::OnlineSettings& settings = online::OnlineSettings::ForThisThread();
     settings.port = mOptions.port;

@@ -130,6 +130,37 @@ TEST_P(PrivateMatchTest, FriendsJoinByCodeAtTheCreatorsSizeAndStakeAndPlayToTheR
 
 INSTANTIATE_TEST_SUITE_P(Seats, PrivateMatchTest, ::testing::Values(2, 3, 4));
 
+// Two friends play, both stay on the result, and the rematch starts at their table: the
+// creator's stake again at both seats, paid again by both.
+TEST_F(PrivateTableTest, FriendsWhoStayOnTheResultPlayTheRematchAtTheirTable) {
+  const int stake = 500;
+  OnlineClient& creator = AddFriend(stake);
+  Create(creator, 2, stake);
+  const int code = CodeOf(creator);
+  OnlineClient& joiner = AddFriend(100, 2);
+  TypeCodeAndJoin(joiner, std::to_string(code));
+  ASSERT_TRUE(PlayToResult()) << "no result";
+  std::vector<int> coins;
+  for (OnlineClient* c : All()) coins.push_back(c->Get<int>([&] { return c->game().GetCoins(); }));
+  ASSERT_TRUE(PumpUntil(
+      All(),
+      [&] {
+        return Everyone([](OnlineClient& c) {
+          return !c.game().IsResultDeclared() && c.game().movesPlayed() >= 1;
+        });
+      },
+      100000))
+      << "no rematch";
+  for (size_t i = 0; i < All().size(); ++i) {
+    OnlineClient& c = *All()[i];
+    EXPECT_EQ(c.Get<int>([&] { return c.game().GetTableCoins(); }), 2 * stake);
+    EXPECT_EQ(c.Get<int>([&] { return c.game().GetCoins(); }), coins[i] - stake);
+    EXPECT_EQ(Screen(c), ScreenID::Game);
+  }
+  ASSERT_TRUE(PlayToResult()) << "no result of the rematch";
+  ExpectAgreement();
+}
+
 // Every way a join fails ends on the failure screen with its own line.
 TEST_F(PrivateTableTest, EveryJoinFailureIsAnsweredOnTheFailureScreen) {
   using rooms::testing::ConnectedClient;
