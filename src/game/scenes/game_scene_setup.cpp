@@ -168,7 +168,9 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
         if (TableSetup* s = weak.get()) OnBackButtonHandler(*s);
       });
   LuckyDrawHooks::giftChips = [weak](int coins) {
-    if (TableSetup* s = weak.get()) s->GiftChips(coins);
+    TableSetup* s = weak.get();
+    if (s) s->GiftChips(coins);
+    return s != nullptr;
   };
   return game;
 }

@@ -113,6 +113,12 @@ enum class LKeys {
   OFFLINE,
   INVITE,
   NEXTFREETURN,
+  DAILYREWARD,
+  LUCKYDRAW,
+  SPIN,
+  FREESPIN,
+  COLLECT,
+  PRIZEONITSWAY,
   NOFRIENDS,
   LOCALNOTIFICATIONMESSAGE,
   ACHIEVEMENTUNLOCKED,
@@ -176,7 +182,7 @@ enum class LKeys {
 };
 
 // Member names indexed by value; the texts file has one row per name, in this order.
-inline constexpr std::array<std::string_view, 161> kLKeysNames{
+inline constexpr std::array<std::string_view, 167> kLKeysNames{
     "TITLE",
     "ABOUT",
     "UPDATEPROFILE",
@@ -278,6 +284,12 @@ inline constexpr std::array<std::string_view, 161> kLKeysNames{
     "OFFLINE",
     "INVITE",
     "NEXTFREETURN",
+    "DAILYREWARD",
+    "LUCKYDRAW",
+    "SPIN",
+    "FREESPIN",
+    "COLLECT",
+    "PRIZEONITSWAY",
     "NOFRIENDS",
     "LOCALNOTIFICATIONMESSAGE",
     "ACHIEVEMENTUNLOCKED",
