@@ -1,6 +1,7 @@
 #include "screenshot_tour.h"
 
 #include "screenshot_social.h"
+#include "screenshot_wheels.h"
 
 #include <spdlog/spdlog.h>
 
@@ -60,6 +61,10 @@ class Tour {
     failed_ = true;
   }
   bool failed() const { return failed_; }
+  ShotSteps Steps() {
+    return {[this](double s) { Wait(s); }, [this](const std::string& f) { Shot(f); },
+            [this](const std::string& m) { Miss(m); }};
+  }
 
   // The online notices over the live table, each put up for its picture and taken down.
   void OnlineNotices() {
@@ -216,6 +221,7 @@ bool ShootTitleScene(Tour& tour) {
   title.ChangeLanguage(LanguageCode::en);
   title.ShowScreen(UIScreens::MainMenuScreen);
   tour.Wait(1.2);
+  ShootDailyRewardWheel(title, tour.Steps());
   // The table choice of the offline table: four seats, then the stake.
   Tour::Tap(Tour::TitleObject("MainMenuScreen/Tables/OfflineTable/EditButton"));
   tour.Wait(0.8);
@@ -396,6 +402,7 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   tour.hud()->CloseChatWindow();
   tour.Wait(0.9);
   ShootAdverts(tour);
+  if (TableSetup* setup = tour.setup()) ShootLuckyDraw(*setup, tour.Steps());
 
   // The leaderboard, friends and achievements windows over sample data.
   {

@@ -351,8 +351,12 @@ void DailyRewardWheel::SetButton(MarloUiFramework::UIButton* button, bool shown,
   if (!button) return;
   button->gameObject()->SetActive(shown);
   button->interactable = enabled;
-  if (auto* image = button->GetComponent<engine::Image>())
-    image->sprite = enabled ? enabledSprite : disabledSprite;
+  const auto state =
+      enabled ? MarloUiFramework::ButtonState::Enabled : MarloUiFramework::ButtonState::Disabled;
+  if (button->state() != state) button->ChangeButtonState(state);
+  const std::string& sprite = enabled ? enabledSprite : disabledSprite;
+  if (auto* image = button->GetComponent<engine::Image>(); image && !sprite.empty())
+    image->sprite = sprite;
 }
 
 void DailyRewardWheel::RefreshTurnButtons() {

@@ -35,10 +35,9 @@ void SpinWheel::Start() {
   for (std::size_t i = 0; i < prizeValue.size() && i < prize.size(); ++i)
     if (prizeValue[i]) prizeValue[i]->text = std::to_string(prize[i]);
   if (mCollectButton) mCollectButton->interactable = false;
-  PayPendingPrize();
 }
 
-void SpinWheel::OnEnable() {
+void SpinWheel::ScreenShown() {
   if (mSpinValueLabel && !spinning_) mSpinValueLabel->text = "0";
   if (mCollectButton && !spinning_) mCollectButton->interactable = false;
   if (!engine::PlayerPrefs::store()) return;
@@ -92,6 +91,14 @@ void SpinWheel::SpinTheWheel() {
 }
 
 void SpinWheel::Update() {
+  // After every start of the scene (the table has read its balance by now).
+  if (!startPaid_) {
+    startPaid_ = true;
+    PayPendingPrize();
+  }
+  const bool shown = screen && screen->activeInHierarchy();
+  if (shown && !screenShown_) ScreenShown();
+  screenShown_ = shown;
   UpdateCountdown();
   UpdateSpin(engine().deltaTime());
   if (shownPrize_ >= 0 && shownPrize_ < wonPrize_) {
@@ -145,13 +152,14 @@ void SpinWheel::PayPendingPrize() {
   if (!engine::PlayerPrefs::store()) return;
   const wheel::StoredTurnTimes stored = stored_;
   ledger_.PayPending([stored](const wheel::PendingPrize& won, std::function<void(bool)> done) {
+    // The gift stamps "PlayDate" with the device clock; the spin's own times are kept and
+    // stamped by the wheel's rule instead, so that the stamp never goes back.
+    const wheel::Ticks now = wheel::ClockNow();
+    wheel::TurnTimes times = stored.Load(now).value_or(wheel::TurnTimes{now, now});
     if (!LuckyDrawHooks::GiftChips(won.coins)) {
       done(false);  // no game scene to take the coins: the prize waits for one
       return;
     }
-    // The gift stamps "PlayDate" with the clock; the wheel's own rule keeps it from going back.
-    const wheel::Ticks now = wheel::ClockNow();
-    wheel::TurnTimes times = stored.Load(now).value_or(wheel::TurnTimes{now, now});
     wheel::TurnTimer::Take(times, now);
     stored.Store(times);
     done(true);

@@ -44,6 +44,9 @@ class SpinWheel : public engine::Behaviour {
   engine::Text* mSpinValueLabel = nullptr;
   engine::Button* mCollectButton = nullptr;
   engine::Text* differenceLabel = nullptr;
+  // The lucky-draw screen: each time it is shown the wheel sets its button and countdown again.
+  // The wheel itself lives outside it, so that a prize left unpaid is paid as the scene starts.
+  engine::GameObject* screen = nullptr;
 
   void Configure(const LuckyDrawConfig& config);
   void SpinTheWheel();
@@ -57,10 +60,10 @@ class SpinWheel : public engine::Behaviour {
 
  protected:
   void Start() override;
-  void OnEnable() override;
   void Update() override;
 
  private:
+  void ScreenShown();
   void SetSpinButton(bool enabled);
   void UpdateCountdown();
   void UpdateSpin(float dt);
@@ -76,6 +79,8 @@ class SpinWheel : public engine::Behaviour {
   engine::Ease curve_ = engine::Ease::OutQuart;
   int shownPrize_ = -1;  // the won-amount label's count while it runs up; -1 when idle
   int wonPrize_ = 0;
+  bool screenShown_ = false;
+  bool startPaid_ = false;
 
   wheel::StoredTurnTimes stored_{kPlayDateKey, kPlayDateSeenKey,
                                  wheel::StoredTurnTimes::Form::PlayDate};

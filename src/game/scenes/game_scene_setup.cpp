@@ -9,6 +9,7 @@
 #include "game/scenes/game_scene.h"
 #include "game/scenes/game_scene_back.h"
 #include "game/scenes/game_scene_private.h"
+#include "game/scenes/lucky_draw_window.h"
 #include "game/scenes/setup_widgets.h"
 #include "game/table/fake_player_data.h"
 
@@ -96,6 +97,7 @@ void BuildNotices(TableSetup* setup, TableSetupPanels& panels, GameObject* root)
   panels.mLuckyDrawWindow = Panel("LuckyDrawWindow", root, {800, 560}, &dialog);
   Button(game, "CloseButton", dialog, {340, 230, 0}, {90, 60}, "UI/button_red", "X",
          [setup] { setup->CloseLuckyDraw(); });
+  BuildLuckyDrawWheel(setup, panels.mLuckyDrawWindow, dialog);
 
   panels.mProfileWindow = Panel("ProfileWindow", root, {700, 480}, &dialog);
   ProfileHandler* picker = BuildAvatarPicker(setup, dialog);

@@ -9,6 +9,7 @@
 #include "game/common/game.h"
 #include "game/config/game_skin_data.h"
 #include "game/economy/ads_manager.h"
+#include "game/economy/daily_reward_wheel.h"
 #include "game/economy/game_redirect_system.h"
 #include "game/scenes/intro_screen_ui_controller.h"
 #include "game/ui/dialog_box.h"
@@ -137,7 +138,10 @@ void IntroScreenUIController::ShowComingSoon() {
 
 void IntroScreenUIController::ShowFreeRewardWindow() {
   HideBanner();
-  if (OnlineActionAllowed(true)) ShowComingSoon();
+  if (!OnlineActionAllowed(true) || !freeRewardManager) return;
+  PlayTap();
+  ShowWindow(UIWindows::DailyRewardWindow);
+  freeRewardManager->Init();
 }
 
 // The free-coins button: a rewarded video, paid when the player has read what it brought.

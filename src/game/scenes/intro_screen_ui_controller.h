@@ -23,6 +23,8 @@
 
 namespace bluff {
 
+class DailyRewardWheel;
+
 // One selectable avatar cell of the guest login window.
 struct UIGuestAvatar {
   engine::Image* avatarSprite = nullptr;
@@ -64,6 +66,7 @@ class IntroScreenUIController : public UIController {
   engine::Image* mainMenuProfileLevelSlider = nullptr;  // its fill amount is the level's progress
   // share, achievements, store, friends, profile and leaderboard: online game mode only
   std::vector<engine::GameObject*> onlineOnlyButtons;
+  DailyRewardWheel* freeRewardManager = nullptr;  // the wheel of DailyRewardWindow
 
   // --- settings ----------------------------------------------------------------------------------
   engine::GameObject* toggleMusicTickMark = nullptr;
