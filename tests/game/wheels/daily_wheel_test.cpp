@@ -142,6 +142,9 @@ TEST_F(DailyWheelTest, ForEverySeedTheWheelStopsOnTheDrawnSectorAndPaysThatPrize
   OpenWheel();
   const int sectors = static_cast<int>(wheel().Sectors.size());
   std::set<int> drawn;
+  // The menu's coin label counts from what it showed to the new balance, never from 0.
+  std::vector<std::pair<int, int>> moves;
+  auto sub = PlayerProfile::SubscribeCoinEvents([&](int from, int to) { moves.push_back({from, to}); });
   for (uint64_t seed = 1; seed <= 5; ++seed) {
     engine().random().Seed(seed * 7919);
     const std::int64_t before = ServerCoins(session());
@@ -165,6 +168,8 @@ TEST_F(DailyWheelTest, ForEverySeedTheWheelStopsOnTheDrawnSectorAndPaysThatPrize
     EXPECT_EQ(PlayerProfile::totalCoins(), ServerCoins(session()));
   }
   EXPECT_GE(drawn.size(), 2u) << "the seeds should not all draw one sector";
+  ASSERT_GE(moves.size(), 10u);  // a cost and a prize per turn
+  for (size_t k = 1; k < moves.size(); ++k) EXPECT_EQ(moves[k].first, moves[k - 1].second);
 }
 
 struct CloseCase {
