@@ -32,7 +32,8 @@ DailyWheelConfig ReadDaily(FieldReader& fields) {
   fields.Read("isFreeTurnEnabled", daily.isFreeTurnEnabled);
   fields.Read("isPaidTurnEnabled", daily.isPaidTurnEnabled);
   fields.Finish();
-  if (daily.sectors.size() < 2) fields.Fail("sectors", "a wheel needs at least 2 sectors");
+  if (daily.sectors.size() != static_cast<std::size_t>(kWheelSectors))
+    fields.Fail("sectors", "the wheel has " + std::to_string(kWheelSectors) + " sectors");
   long long weights = 0;
   for (const WheelSectorConfig& s : daily.sectors) weights += s.probability;
   if (weights <= 0) fields.Fail("sectors", "at least one sector needs a probability above 0");
@@ -58,7 +59,8 @@ LuckyDrawConfig ReadLuckyDraw(FieldReader& fields) {
   }
   fields.Read("spinEverySeconds", lucky.spinEverySeconds);
   fields.Finish();
-  if (lucky.prizes.size() < 2) fields.Fail("prizes", "a wheel needs at least 2 prizes");
+  if (lucky.prizes.size() != static_cast<std::size_t>(kWheelSectors))
+    fields.Fail("prizes", "the wheel has " + std::to_string(kWheelSectors) + " sectors");
   if (lucky.spinEverySeconds <= 0) fields.Fail("spinEverySeconds", "must be at least 1");
   return lucky;
 }

@@ -2,12 +2,15 @@
 // The two prize wheels' settings, from assets/config/wheels.json: the daily-reward wheel's sectors
 // (prize and weight, in wheel order), its paid turn and free-turn interval, and the lucky-draw
 // wheel's prizes and the time between its spins. Every field is required; the values are checked
-// (weights not negative and not all 0, prizes positive, lucky-draw prizes whole multiples of 50).
+// (weights not negative and not all 0, prizes positive, lucky-draw prizes whole multiples of 50,
+// eight sectors each: the wheels' picture has eight).
 #include <vector>
 
 namespace bluff {
 
 class ConfigResources;
+
+inline constexpr int kWheelSectors = 8;
 
 struct WheelSectorConfig {
   int rewardValue = 100;
