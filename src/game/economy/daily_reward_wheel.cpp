@@ -273,9 +273,7 @@ void DailyRewardWheel::UpdateCountdown() {
     RefreshTurnButtons();
     return;
   }
-  // Whole seconds, rounded up: the countdown never shows 00:00:00 before the turn is there.
-  const long long left =
-      (timer.Remaining(times_, now) + wheel::kTicksPerSecond - 1) / wheel::kTicksPerSecond;
+  const long long left = timer.SecondsLeft(times_, now);
   char text[32];
   std::snprintf(text, sizeof text, "%02lld:%02lld:%02lld", left / 3600, left / 60 % 60, left % 60);
   SetText(NextFreeTurnTimerText, text);

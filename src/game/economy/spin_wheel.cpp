@@ -123,8 +123,7 @@ void SpinWheel::UpdateCountdown() {
     if (!spinning_ && mSpinButton && !mSpinButton->interactable) SetSpinButton(true);
     return;
   }
-  const long long left =
-      (timer.Remaining(*times_, now) + wheel::kTicksPerSecond - 1) / wheel::kTicksPerSecond;
+  const long long left = timer.SecondsLeft(*times_, now);
   differenceLabel->text = std::to_string(left / 3600) + ":" + std::to_string(left / 60 % 60) + ":" +
                           std::to_string(left % 60);
 }

@@ -33,6 +33,10 @@ class TurnTimer {
   bool Due(const TurnTimes& times, Ticks clock) const;
   // What is left of the wait, 0 when the turn is due; never more than one interval.
   Ticks Remaining(const TurnTimes& times, Ticks clock) const;
+  // The remaining wait in whole seconds, rounded up: a countdown never shows 0 before the turn.
+  long long SecondsLeft(const TurnTimes& times, Ticks clock) const {
+    return (Remaining(times, clock) + kTicksPerSecond - 1) / kTicksPerSecond;
+  }
   // Notes the clock (the time seen moves on, never back).
   static void See(TurnTimes& times, Ticks clock);
   // A turn taken now: the interval starts again.
