@@ -218,9 +218,7 @@ void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
     const engine::GameObject* luckyDraw = s ? s->panels().mLuckyDrawWindow : nullptr;
     return luckyDraw && luckyDraw->activeSelf();
   };
-  match.isGameScreen = [luckyDrawShown] {
-    return TableSetup::isGameScreen && !luckyDrawShown();
-  };
+  match.isGameScreen = [luckyDrawShown] { return TableSetup::isGameScreen && !luckyDrawShown(); };
   hud.keyboard->blocked = [blocked = hud.keyboard->blocked, luckyDrawShown] {
     return luckyDrawShown() || (blocked && blocked());
   };

@@ -10,6 +10,9 @@
 #include <set>
 
 #include "engine/services/prefs_store.h"
+#include "engine/services/resources.h"
+#include "game/economy/ads_manager.h"
+#include "game/economy/advert_screens.h"
 #include "game/economy/daily_reward_wheel.h"
 #include "game/economy/wheel_clock.h"
 #include "game/economy/wheel_model.h"
@@ -144,7 +147,9 @@ TEST_F(DailyWheelTest, ForEverySeedTheWheelStopsOnTheDrawnSectorAndPaysThatPrize
   std::set<int> drawn;
   // The menu's coin label counts from what it showed to the new balance, never from 0.
   std::vector<std::pair<int, int>> moves;
-  auto sub = PlayerProfile::SubscribeCoinEvents([&](int from, int to) { moves.push_back({from, to}); });
+  auto sub = PlayerProfile::SubscribeCoinEvents([&](int from, int to) {
+    moves.push_back({from, to});
+  });
   for (uint64_t seed = 1; seed <= 5; ++seed) {
     engine().random().Seed(seed * 7919);
     const std::int64_t before = ServerCoins(session());
@@ -242,6 +247,62 @@ TEST_F(DailyWheelTest, APrizeWonWhileTheConnectionDroppedIsPaidOnceWhenItIsBack)
   ExpectServerCoinsStay(kStartingCoins - cost + prize);
   EXPECT_FALSE(engine::PlayerPrefs::HasKey(DailyRewardWheel::kPendingPrizeKey));
   EXPECT_EQ(PlayerProfile::totalCoins(), kStartingCoins - cost + prize);
+}
+
+// With the real advert manager and the shipped house adverts.
+class DailyWheelVideoTest : public DailyWheelTest {
+ protected:
+  DailyWheelVideoTest() {
+    engine::GameObject* object = engine::GameObject::Create("AdsManager");
+    object->SetActive(false);
+    ads_ = object->AddComponent<AdsManager>();
+    ads_->resources = &resources_;
+    object->SetActive(true);
+  }
+  void Settle() {
+    for (int i = 0; i < 8; ++i) {
+      ads_->service()->WaitIdle();
+      Frame(0);
+    }
+  }
+  bool VideoShown() const { return ads_->screens().fullScreen->showing(); }
+  void TapPaidTurn() {
+    Tap("DailyRewardWindow/Frame/Content/Side/PaidTurnButton", 0.1);
+    Settle();
+    ASSERT_TRUE(VideoShown());
+  }
+
+  engine::Resources resources_{std::filesystem::path(BLUFF_TEST_ASSETS)};
+  AdsManager* ads_ = nullptr;
+};
+
+TEST_F(DailyWheelVideoTest, AVideoWatchedToTheEndPaysForATurnAndASkippedOneForNothing) {
+  ToMainMenu();
+  Settle();
+  ASSERT_TRUE(ads_->rewardVideoReady());
+  OpenWheel();
+  Wait(2.2);
+  EXPECT_EQ(wheel().paidTurnText->text, GetLocTxt(LKeys::VIDEO));
+  const std::int64_t before = ServerCoins(session());
+
+  TapPaidTurn();
+  Advance(5);
+  ads_->screens().fullScreen->closeButton->onButtonPress.Invoke();
+  Settle();
+  Wait(1);
+  EXPECT_FALSE(wheel().isSpinning()) << "a skipped video pays for nothing";
+
+  now_ = kT + 10 * 3600 * kSecond;
+  TapPaidTurn();
+  Advance(16);
+  Settle();
+  if (VideoShown()) ads_->screens().fullScreen->closeButton->onButtonPress.Invoke();
+  Settle();
+  Wait(DailyRewardWheel::kSpinSeconds + 0.2);
+  ASSERT_FALSE(wheel().isSpinning());
+  ExpectServerCoinsStay(before + Prize());  // no coins for the turn
+  // The video's turn starts the free interval again, from when it was taken.
+  EXPECT_EQ(Countdown(), "24:00:00");
 }
 
 }  // namespace
