@@ -113,12 +113,6 @@ enum class LKeys {
   OFFLINE,
   INVITE,
   NEXTFREETURN,
-  DAILYREWARD,
-  LUCKYDRAW,
-  SPIN,
-  FREESPIN,
-  COLLECT,
-  PRIZEONITSWAY,
   NOFRIENDS,
   LOCALNOTIFICATIONMESSAGE,
   ACHIEVEMENTUNLOCKED,
@@ -179,6 +173,12 @@ enum class LKeys {
   PLAYOFFLINE,
   PRIVATETABLE,
   CHOOSESTAKE,
+  DAILYREWARD,
+  LUCKYDRAW,
+  SPIN,
+  FREESPIN,
+  COLLECT,
+  PRIZEONITSWAY,
 };
 
 // Member names indexed by value; the texts file has one row per name, in this order.
@@ -284,12 +284,6 @@ inline constexpr std::array<std::string_view, 167> kLKeysNames{
     "OFFLINE",
     "INVITE",
     "NEXTFREETURN",
-    "DAILYREWARD",
-    "LUCKYDRAW",
-    "SPIN",
-    "FREESPIN",
-    "COLLECT",
-    "PRIZEONITSWAY",
     "NOFRIENDS",
     "LOCALNOTIFICATIONMESSAGE",
     "ACHIEVEMENTUNLOCKED",
@@ -350,9 +344,15 @@ inline constexpr std::array<std::string_view, 167> kLKeysNames{
     "PLAYOFFLINE",
     "PRIVATETABLE",
     "CHOOSESTAKE",
+    "DAILYREWARD",
+    "LUCKYDRAW",
+    "SPIN",
+    "FREESPIN",
+    "COLLECT",
+    "PRIZEONITSWAY",
 };
 inline constexpr std::size_t kLKeysCount = kLKeysNames.size();
-static_assert(static_cast<std::size_t>(LKeys::CHOOSESTAKE) + 1 == kLKeysCount,
+static_assert(static_cast<std::size_t>(LKeys::PRIZEONITSWAY) + 1 == kLKeysCount,
               "every member has a name");
 
 // An empty name for a number that is no member.

@@ -30,11 +30,12 @@ TEST(LKeys, NumbersAndNamesAreFixed) {
         Anchor{LKeys::BADWORDINNAME, 141, "BADWORDINNAME"},
         Anchor{LKeys::BLUFFRULES5, 146, "BLUFFRULES5"},
         Anchor{LKeys::FRIENDCODE, 147, "FRIENDCODE"}, Anchor{LKeys::YOURRANK, 155, "YOURRANK"},
-        Anchor{LKeys::CHOOSESTAKE, 160, "CHOOSESTAKE"}}) {
+        Anchor{LKeys::CHOOSESTAKE, 160, "CHOOSESTAKE"},
+        Anchor{LKeys::PRIZEONITSWAY, 166, "PRIZEONITSWAY"}}) {
     EXPECT_EQ(static_cast<int>(a.key), a.number) << a.name;
     EXPECT_EQ(bluff::LKeysName(a.key), a.name);
   }
-  EXPECT_EQ(bluff::kLKeysCount, 161u);
+  EXPECT_EQ(bluff::kLKeysCount, 167u);
 }
 
 TEST(LKeys, NamesAreUniqueAndRoundTrip) {
@@ -52,7 +53,7 @@ TEST(LKeys, UnknownNamesAndNumbers) {
   EXPECT_EQ(bluff::LKeysFromName("RETRY"), std::nullopt) << "the data spells it RERTY";
   EXPECT_EQ(bluff::LKeysFromName("ok"), std::nullopt);
   EXPECT_EQ(bluff::LKeysFromName(""), std::nullopt);
-  EXPECT_EQ(bluff::LKeysName(static_cast<LKeys>(161)), "");
+  EXPECT_EQ(bluff::LKeysName(static_cast<LKeys>(167)), "");
 }
 
 // The shared enumeration helpers see the same names, so stored values and logs agree.
@@ -60,7 +61,8 @@ TEST(LKeys, SharedEnumHelpersUseTheSameNames) {
   EXPECT_EQ(bluff::ExtensionUtils::convertToString(LKeys::RERTY), "RERTY");
   EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::BLUFFRULES4), LKeys::BLUFFRULES5);
   EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::BLUFFRULES5), LKeys::FRIENDCODE);
-  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::CHOOSESTAKE), LKeys::TITLE);
+  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::CHOOSESTAKE), LKeys::DAILYREWARD);
+  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::PRIZEONITSWAY), LKeys::TITLE);
   EXPECT_EQ(bluff::ExtensionUtils::convertToString(bluff::LanguageCode::pt), "pt");
   EXPECT_EQ(bluff::ExtensionUtils::NextEnum(bluff::LanguageCode::pt), bluff::LanguageCode::en);
 }
