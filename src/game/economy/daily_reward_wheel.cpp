@@ -247,7 +247,6 @@ void DailyRewardWheel::PayPendingPrize() {
   if (!engine::PlayerPrefs::store()) return;
   ledger_.PayPending(PayIntoWallet, [](const wheel::PendingPrize& prize) {
     spdlog::info("daily wheel: {} coins paid ({})", prize.coins, prize.key);
-    onPrizePaid.Invoke(prize.sector, prize.coins);
   });
 }
 

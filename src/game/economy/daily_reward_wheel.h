@@ -93,9 +93,6 @@ class DailyRewardWheel : public engine::Behaviour {
   // Pays a prize left unpaid by an earlier turn or run (also done at start and after logins).
   void PayPendingPrize();
 
-  // (sector, coins) when a prize has gone into the wallet.
-  static inline thread_local engine::Event<void(int, int)> onPrizePaid;
-
  protected:
   void Awake() override;
   void Start() override;
