@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Retakes the game's screenshots in docs/screenshots/ with SDL's offscreen driver (no display
 # needed): a scripted tour of an offline four-seat match that stops at the table choice, the
-# match mid-round, the rank picker, the call window, a dialog, the pause screen and the result.
+# match mid-round, the rank picker, the call window, a dialog, the pause screen and the result,
+# with the daily-reward wheel and the lucky draw on the way.
 #   tools/take_screenshots.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

@@ -23,6 +23,7 @@
 #include "game/common/game.h"
 #include "game/config/config_error.h"
 #include "game/config/game_skin_data.h"
+#include "game/config/wheel_config.h"
 #include "game/online/online_settings.h"
 #include "game/ui/localization.h"
 #include "game_scenes.h"
@@ -119,6 +120,7 @@ int RunGameApp(const AppOptions& options) {
   if (!assets) return Fail("cannot find the assets folder; set BLUFF_ASSETS to it");
   try {
     GameSkinData::UseResources(ConfigResources(*assets / "config"));
+    UseWheelsConfig(LoadWheelsConfig(ConfigResources(*assets / "config")));
     const GameData& data = GameSkinData::currentGameData();
     spdlog::info("configuration loaded: {} (content version {})", data.gameTitle(),
                  data.gameVersion());

@@ -2,6 +2,7 @@
 
 #include "screenshot_social.h"
 #include "screenshot_title_menus.h"
+#include "screenshot_wheels.h"
 
 #include <spdlog/spdlog.h>
 
@@ -65,6 +66,10 @@ class Tour {
   }
   bool failed() const { return failed_; }
   engine::Engine& engine() const { return engine_; }
+  ShotSteps Steps() {
+    return {[this](double s) { Wait(s); }, [this](const std::string& f) { Shot(f); },
+            [this](const std::string& m) { Miss(m); }};
+  }
 
   // The online notices over the live table, each put up for its picture and taken down.
   void OnlineNotices() {
@@ -223,6 +228,7 @@ bool ShootTitleScene(Tour& tour) {
   tour.Wait(1.2);
   ShootTitleMenus(
       title, {[&](double s) { tour.Wait(s); }, [&](const std::string& file) { tour.Shot(file); }});
+  ShootDailyRewardWheel(title, tour.Steps());
   // The table choice of the offline table: four seats, then the stake.
   Tour::Tap(Tour::TitleObject("MainMenuScreen/Tables/OfflineTable/EditButton"));
   tour.Wait(0.8);
@@ -445,6 +451,7 @@ int RunScreenshotTour(platform::sdl::SdlApp& app, engine::Engine& engine,
   tour.Shot("chat_window.png");
   ShootChatBubbles(tour);
   ShootAdverts(tour);
+  if (TableSetup* setup = tour.setup()) ShootLuckyDraw(*setup, tour.Steps());
 
   // The leaderboard, friends and achievements windows over sample data.
   {

@@ -94,6 +94,8 @@ class BackendManager : public SingletonTemplate<BackendManager> {
   // login (a fresh set saved at once when there is none), saved back there, its rewards paid
   // into the backend wallet once each.
   AchievementsHandler* achievements() const { return achievements_.get(); }
+  // The backend's wallet that pays each key once (rewards, wheel prizes).
+  IRewardWallet* rewardWallet() { return progress_.get(); }
 
   // The client library, for tests and tools; null when the address was unusable.
   backend::Client* client() { return client_.get(); }

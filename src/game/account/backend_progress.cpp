@@ -50,7 +50,7 @@ void BackendProgress::PayOnce(const std::string& key, int coins,
           return;
         }
         // The balance the backend holds now, paid by this call or an earlier one.
-        PlayerProfile::InitCurrency(static_cast<int>(r.value.balance));
+        PlayerProfile::ApplyBackendBalance(static_cast<int>(r.value.balance));
         if (done) done(true);
       });
   if (!sent && done) done(false);

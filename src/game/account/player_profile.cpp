@@ -121,6 +121,17 @@ void PlayerProfile::InitCurrency(int balance) {
   PlayerPreference::coins(_currency->totalCoins());
 }
 
+void PlayerProfile::ApplyBackendBalance(int balance) {
+  if (!_currency) {
+    InitCurrency(balance);
+    return;
+  }
+  const int previous = _currency->totalCoins();
+  _currency->Adopt(balance);
+  PlayerPreference::coins(_currency->totalCoins());
+  if (_currency->totalCoins() > previous) PlayCoinJingle();
+}
+
 void PlayerProfile::AddCoins(int amount) {
   if (UsesOnlineWallet()) {
     PlayerPreference::coins(_currency->AddCoins(amount));  // the event, then the sound

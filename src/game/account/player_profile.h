@@ -49,6 +49,10 @@ class PlayerProfile {
   static int totalCoins();
   // A new online wallet with the backend's balance (each login), also stored as "coins".
   static void InitCurrency(int balance);
+  // The backend's balance after a payment it made by key (a reward): the wallet moves to it with
+  // one event from what it showed, and the coin sound plays for a rise; nothing is sent. Without
+  // a wallet yet, InitCurrency.
+  static void ApplyBackendBalance(int balance);
   static void AddCoins(int amount);
   static void SubtractCoins(int amount);
   // Whether changes go to the online wallet now (Online and a login made one).

@@ -20,6 +20,12 @@ int Currency::SubtractCoins(int amount) {
   return Change(-static_cast<long long>(amount));
 }
 
+void Currency::Adopt(int balance) {
+  const int previous = _totalCoins;
+  _totalCoins = std::max(0, balance);
+  OnPlayerCoinsUpdatedEvent.Invoke(previous, _totalCoins);
+}
+
 int Currency::Change(long long delta) {
   const int previous = _totalCoins;
   const long long wanted = static_cast<long long>(previous) + delta;

@@ -27,6 +27,9 @@ class Currency {
   // change that was applied, so a payment larger than the balance takes only what there was.
   int AddCoins(int amount);
   int SubtractCoins(int amount);
+  // Takes the balance the backend reported (after a change it made itself, such as a keyed
+  // reward) and announces the move; nothing is sent.
+  void Adopt(int balance);
 
  private:
   int Change(long long delta);

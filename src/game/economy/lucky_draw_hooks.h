@@ -7,11 +7,10 @@ namespace bluff {
 
 struct LuckyDrawHooks {
   LuckyDrawHooks() = delete;
-  // Adds coins won on the wheel to the game scene's balance (TableSetup::GiftChips).
-  static inline thread_local std::function<void(int)> giftChips;
-  static void GiftChips(int coins) {
-    if (giftChips) giftChips(coins);
-  }
+  // Adds coins won on the wheel to the game scene's balance (TableSetup::GiftChips); false when
+  // no game scene is there to take them.
+  static inline thread_local std::function<bool(int)> giftChips;
+  static bool GiftChips(int coins) { return giftChips && giftChips(coins); }
 };
 
 }  // namespace bluff

@@ -213,7 +213,21 @@ void WireTable(GameSceneHUD& hud, GameManager& game, GameObject* loading) {
   }
 
   auto& match = controller.match;
-  match.isGameScreen = [] { return TableSetup::isGameScreen; };
+  // The lucky draw opens over the table; while it is up the back key closes it and the keys
+  // leave the table alone.
+  const auto luckyDrawShown = [way] {
+    const TableSetup* s = way.get();
+    const engine::GameObject* luckyDraw = s ? s->panels().mLuckyDrawWindow : nullptr;
+    return luckyDraw && luckyDraw->activeSelf();
+  };
+  match.isGameScreen = [luckyDrawShown] { return TableSetup::isGameScreen && !luckyDrawShown(); };
+  hud.keyboard->blocked = [blocked = hud.keyboard->blocked, luckyDrawShown] {
+    return luckyDrawShown() || (blocked && blocked());
+  };
+  if (auto* coins = controller.mCoinsButton->GetComponent<MarloUiFramework::UIButton>())
+    hud.canvas->GetComponent<HUDBindings>()->Bind(coins, [way] {
+      if (TableSetup* s = way.get()) s->OnLuckyDraw();
+    });
   match.onBackButtonHandler = [way] {
     if (TableSetup* s = way.get()) OnBackButtonHandler(*s);
   };

@@ -10,6 +10,7 @@
 #include "game/scenes/game_scene_back.h"
 #include "game/scenes/game_scene_private.h"
 #include "game/scenes/game_scene_rematch.h"
+#include "game/scenes/lucky_draw_window.h"
 #include "game/scenes/setup_widgets.h"
 #include "game/table/fake_player_data.h"
 
@@ -97,6 +98,7 @@ void BuildNotices(TableSetup* setup, TableSetupPanels& panels, GameObject* root)
   panels.mLuckyDrawWindow = Panel("LuckyDrawWindow", root, {800, 560}, &dialog);
   Button(game, "CloseButton", dialog, {340, 230, 0}, {90, 60}, "UI/button_red", "X",
          [setup] { setup->CloseLuckyDraw(); });
+  BuildLuckyDrawWheel(setup, panels.mLuckyDrawWindow, dialog);
 
   panels.mProfileWindow = Panel("ProfileWindow", root, {700, 480}, &dialog);
   ProfileHandler* picker = BuildAvatarPicker(setup, dialog);
@@ -172,7 +174,9 @@ GameManager* BuildGameScene(GameObject* parent, bool fromHandOver) {
         if (TableSetup* s = weak.get()) OnBackButtonHandler(*s);
       });
   LuckyDrawHooks::giftChips = [weak](int coins) {
-    if (TableSetup* s = weak.get()) s->GiftChips(coins);
+    TableSetup* s = weak.get();
+    if (s) s->GiftChips(coins);
+    return s != nullptr;
   };
   return game;
 }

@@ -11,10 +11,10 @@
 #include "game/common/game.h"
 #include "game/config/game_skin_data.h"
 #include "game/economy/ads_manager.h"
+#include "game/economy/daily_reward_wheel.h"
 #include "game/scenes/intro_screen_ui_controller.h"
 #include "game/scenes/title_feedback.h"
 #include "game/ui/dialog_box.h"
-#include "game/ui/free_reward_hooks.h"
 #include "game/ui/localization.h"
 
 namespace bluff {
@@ -97,9 +97,10 @@ void IntroScreenUIController::ShowTitleNewsWindow() {
 
 void IntroScreenUIController::ShowFreeRewardWindow() {
   HideBannerAd();
-  if (!OnlineActionAllowed(true) || !FreeRewardHooks::DailyRewardAvailable()) return;
+  if (!OnlineActionAllowed(true) || !freeRewardManager) return;
   PlayTapSound();
-  FreeRewardHooks::OpenDailyReward(*this);
+  ShowWindow(UIWindows::DailyRewardWindow);
+  freeRewardManager->Init();
 }
 
 // The free-coins button: a rewarded video, paid when the player has read what it brought.

@@ -23,7 +23,6 @@
 #include "game/scenes/title_feedback.h"
 #include "game/ui/counter_tween.h"
 #include "game/ui/dialog_box.h"
-#include "game/ui/free_reward_hooks.h"
 #include "game/ui/game_manager_ui.h"
 #include "game/ui/localization.h"
 
@@ -276,7 +275,7 @@ void IntroScreenUIController::ContinueToMainMenu() {
   for (engine::GameObject* button : onlineOnlyButtons)
     if (button) button->SetActive(online);
   if (freeRewardButton)
-    freeRewardButton->SetActive(online && FreeRewardHooks::DailyRewardAvailable());
+    freeRewardButton->SetActive(online && freeRewardManager != nullptr);
   SetNameLabel(PlayerProfile::playerName());
   coins_tween_.Kill();
   SetCoinsLabel(PlayerProfile::totalCoins());

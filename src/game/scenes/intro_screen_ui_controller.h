@@ -27,6 +27,8 @@
 
 namespace bluff {
 
+class DailyRewardWheel;
+
 // One selectable avatar cell of the guest login window.
 struct UIGuestAvatar {
   engine::Image* avatarSprite = nullptr;
@@ -99,6 +101,9 @@ class IntroScreenUIController : public UIController {
   // --- news window -------------------------------------------------------------------------------
   engine::Text* titleNewsTitleText = nullptr;
   engine::Text* titleNewsBodyText = nullptr;
+
+  // --- daily reward ------------------------------------------------------------------------------
+  DailyRewardWheel* freeRewardManager = nullptr;  // the wheel of DailyRewardWindow
 
   // --- settings ----------------------------------------------------------------------------------
   engine::GameObject* toggleMusicTickMark = nullptr;

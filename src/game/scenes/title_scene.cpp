@@ -4,6 +4,7 @@
 
 #include "game/common/game.h"
 #include "game/economy/game_redirect_system.h"
+#include "game/scenes/daily_reward_window.h"
 #include "game/scenes/game_scene_hud_pages.h"
 #include "game/scenes/title_scene_pages.h"
 #include "game/social/social_windows.h"
@@ -29,6 +30,7 @@ TitleScene BuildTitleScene() {
   BuildSplashScreen(pages);
   BuildLoginScreen(pages);
   BuildMainMenuScreen(pages);
+  BuildDailyRewardWindow(pages);
   BuildSettingsScreen(pages);
   BuildGuestLoginWindow(pages);
   BuildProfileWindows(pages);

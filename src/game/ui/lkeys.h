@@ -175,10 +175,16 @@ enum class LKeys {
   CHOOSESTAKE,
   PURCHASESUNAVAILABLE,
   SHARETEXTCOPIED,
+  DAILYREWARD,
+  LUCKYDRAW,
+  SPIN,
+  FREESPIN,
+  COLLECT,
+  PRIZEONITSWAY,
 };
 
 // Member names indexed by value; the texts file has one row per name, in this order.
-inline constexpr std::array<std::string_view, 163> kLKeysNames{
+inline constexpr std::array<std::string_view, 169> kLKeysNames{
     "TITLE",
     "ABOUT",
     "UPDATEPROFILE",
@@ -342,9 +348,15 @@ inline constexpr std::array<std::string_view, 163> kLKeysNames{
     "CHOOSESTAKE",
     "PURCHASESUNAVAILABLE",
     "SHARETEXTCOPIED",
+    "DAILYREWARD",
+    "LUCKYDRAW",
+    "SPIN",
+    "FREESPIN",
+    "COLLECT",
+    "PRIZEONITSWAY",
 };
 inline constexpr std::size_t kLKeysCount = kLKeysNames.size();
-static_assert(static_cast<std::size_t>(LKeys::SHARETEXTCOPIED) + 1 == kLKeysCount,
+static_assert(static_cast<std::size_t>(LKeys::PRIZEONITSWAY) + 1 == kLKeysCount,
               "every member has a name");
 
 // An empty name for a number that is no member.

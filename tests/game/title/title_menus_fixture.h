@@ -4,7 +4,6 @@
 // daily reward's hook counts its openings.
 #include "game/config/achievement.h"
 #include "game/social/backend_social_sources.h"
-#include "game/ui/free_reward_hooks.h"
 #include "title_fixture.h"
 
 namespace bluff::testing {
@@ -21,9 +20,7 @@ class TitleMenus : public TitleTest {
     // The catalogue the app gives the session, so that the achievements window has its rows.
     BackendManager::config.achievements =
         LoadAchievements(ConfigResources(std::filesystem::path(BLUFF_TEST_ASSETS) / "config"));
-    FreeRewardHooks::openDailyReward = [this](UIController&) { ++dailyRewardOpened_; };
   }
-  ~TitleMenus() override { FreeRewardHooks::openDailyReward = {}; }
 
   // A returning player's start, up to the main menu: logged in, or with the backend down (the
   // menu is reached without a session); offline is the logged-in menu with the network gone.
@@ -63,8 +60,6 @@ class TitleMenus : public TitleTest {
     events().QueueKeyUp(engine::Key::Escape);
     Frame();
   }
-
-  int dailyRewardOpened_ = 0;
 };
 
 }  // namespace bluff::testing

@@ -12,7 +12,7 @@ namespace {
 using backend::testing::RunAdmin;
 
 // What an entry does when its checks pass.
-enum class Outcome { Window, ShareToast, NoVideoToast, DailyReward, OpensAddress };
+enum class Outcome { Window, ShareToast, NoVideoToast, OpensAddress };
 
 constexpr const char* kShareLinks = "Get it at https://bluff.example.org/download";
 
@@ -30,7 +30,6 @@ class TitleMenuEntries : public TitleMenus, public ::testing::WithParamInterface
     const Session session = GetParam();
     for (const Entry& e : entries) {
       const std::string detail = std::string(e.button) + " (" + SessionName(session) + ")";
-      const int rewardsBefore = dailyRewardOpened_;
       const size_t urlsBefore = platform_.openedUrls().size();
       platform_.SetClipboard("");
       Tap(e.button);
@@ -49,8 +48,6 @@ class TitleMenuEntries : public TitleMenus, public ::testing::WithParamInterface
                     platform_.GetClipboard().find(kShareLinks) != std::string::npos);
           case Outcome::NoVideoToast:  // this scene has no advert manager
             return ToastShows(LKeys::NOADSTOSHOW);
-          case Outcome::DailyReward:
-            return dailyRewardOpened_ == rewardsBefore + 1;
           case Outcome::OpensAddress:
             return platform_.openedUrls().size() == urlsBefore + 1 &&
                    platform_.openedUrls().back() == e.shows;
@@ -94,7 +91,7 @@ TEST_P(TitleMenuEntries, EveryEntryOpensItsWindowOrSaysWhyNot) {
       {"LeaderboardButton", Outcome::Window, "LeaderboardWindow", true, true},
       {"AchievementsButton", Outcome::Window, "AchievementsWindow", true, true},
       {"NewsButton", Outcome::Window, "TitleNewsWindow", true, true},
-      {"FreeRewardButton", Outcome::DailyReward, "", true, true},
+      {"FreeRewardButton", Outcome::Window, "DailyRewardWindow", true, true},
       {"FreeCoinsButton", Outcome::NoVideoToast, "", true, false},
       {"MainMenuScreen/RulesButton", Outcome::Window, "GameRulesWindow", false, false},
       {"MainMenuScreen/HowToPlayButton", Outcome::Window, "HowToPlayWindow", false, false},
@@ -295,25 +292,6 @@ TEST_F(TitleMenus, TheStoreShowsItsPacksUnavailable) {
             GetLocTxt(LKeys::PURCHASESUNAVAILABLE));
   EXPECT_FALSE(DialogBox::showingDialog());
   EXPECT_EQ(PlayerProfile::totalCoins(), coins);
-}
-
-}  // namespace
-}  // namespace bluff::testing
-
-namespace bluff::testing {
-namespace {
-
-// Until the reward wheels install their hook the daily reward has no button, and its operation
-// asks for nothing.
-TEST_F(TitleMenus, WithoutAWheelTheDailyRewardIsHiddenAndDoesNothing) {
-  FreeRewardHooks::openDailyReward = {};
-  ToTheMainMenu(Session::Online);
-  EXPECT_FALSE(Shown("FreeRewardButton"));
-  EXPECT_TRUE(Shown("NewsButton"));
-  title().ShowFreeRewardWindow();
-  Wait(1);
-  EXPECT_FALSE(DialogBox::showingDialog()) << DialogBody();
-  EXPECT_FALSE(title().IsAnyWindowOpen());
 }
 
 }  // namespace

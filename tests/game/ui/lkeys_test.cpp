@@ -31,11 +31,12 @@ TEST(LKeys, NumbersAndNamesAreFixed) {
         Anchor{LKeys::BLUFFRULES5, 146, "BLUFFRULES5"},
         Anchor{LKeys::FRIENDCODE, 147, "FRIENDCODE"}, Anchor{LKeys::YOURRANK, 155, "YOURRANK"},
         Anchor{LKeys::CHOOSESTAKE, 160, "CHOOSESTAKE"},
-        Anchor{LKeys::SHARETEXTCOPIED, 162, "SHARETEXTCOPIED"}}) {
+        Anchor{LKeys::SHARETEXTCOPIED, 162, "SHARETEXTCOPIED"},
+        Anchor{LKeys::PRIZEONITSWAY, 168, "PRIZEONITSWAY"}}) {
     EXPECT_EQ(static_cast<int>(a.key), a.number) << a.name;
     EXPECT_EQ(bluff::LKeysName(a.key), a.name);
   }
-  EXPECT_EQ(bluff::kLKeysCount, 163u);
+  EXPECT_EQ(bluff::kLKeysCount, 169u);
 }
 
 TEST(LKeys, NamesAreUniqueAndRoundTrip) {
@@ -53,7 +54,7 @@ TEST(LKeys, UnknownNamesAndNumbers) {
   EXPECT_EQ(bluff::LKeysFromName("RETRY"), std::nullopt) << "the data spells it RERTY";
   EXPECT_EQ(bluff::LKeysFromName("ok"), std::nullopt);
   EXPECT_EQ(bluff::LKeysFromName(""), std::nullopt);
-  EXPECT_EQ(bluff::LKeysName(static_cast<LKeys>(163)), "");
+  EXPECT_EQ(bluff::LKeysName(static_cast<LKeys>(169)), "");
 }
 
 // The shared enumeration helpers see the same names, so stored values and logs agree.
@@ -62,7 +63,8 @@ TEST(LKeys, SharedEnumHelpersUseTheSameNames) {
   EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::BLUFFRULES4), LKeys::BLUFFRULES5);
   EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::BLUFFRULES5), LKeys::FRIENDCODE);
   EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::CHOOSESTAKE), LKeys::PURCHASESUNAVAILABLE);
-  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::SHARETEXTCOPIED), LKeys::TITLE);
+  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::SHARETEXTCOPIED), LKeys::DAILYREWARD);
+  EXPECT_EQ(bluff::ExtensionUtils::NextEnum(LKeys::PRIZEONITSWAY), LKeys::TITLE);
   EXPECT_EQ(bluff::ExtensionUtils::convertToString(bluff::LanguageCode::pt), "pt");
   EXPECT_EQ(bluff::ExtensionUtils::NextEnum(bluff::LanguageCode::pt), bluff::LanguageCode::en);
 }
