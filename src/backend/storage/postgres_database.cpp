@@ -93,7 +93,10 @@ class PostgresConnection final : public Connection {
     if (PQenterPipelineMode(connection_) != 1) {
       throw StorageError("PostgreSQL refused pipeline mode: " + ErrorText(connection_));
     }
-    bool sent = SendCommand("BEGIN");
+    // One snapshot for every statement: under the default isolation each statement sees what
+    // committed before it, so a row committed between two of them (a racing first login's
+    // account) would be missed by one and found by the next.
+    bool sent = SendCommand("BEGIN ISOLATION LEVEL REPEATABLE READ");
     for (const auto& statement : statements) {
       const TextParams text(statement.params);
       sent = sent && PQsendQueryPrepared(connection_, Prepared(statement.query).c_str(),
