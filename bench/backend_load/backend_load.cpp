@@ -2,7 +2,7 @@
 // on PostgreSQL (a server this program starts, as the tests do), and prints for each: guest
 // logins per second (new accounts, then returning ones, one at a time and pipelined),
 // player-data writes per second, and the p50 and p99 latency of logins paced at half the rate
-// measured one at a time. Only 127.0.0.1 is contacted.
+// measured one at a time, and at half the pipelined rate. Only 127.0.0.1 is contacted.
 
 #include <sched.h>
 #include <signal.h>
@@ -187,6 +187,17 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
   });
   std::snprintf(label, sizeof label, "login paced at %.0f/s (half)", half);
   Print(engine, label, paced);
+  // Half of what the service does with requests in flight, as many clients at once give it.
+  const double half_piped = std::max(1.0, piped.per_second / 2);
+  const auto paced_piped = Drive(
+      service, seconds, half_piped,
+      [&](long i) {
+        return testing::Request("POST", login_path,
+                                LoginBody(prefix + std::to_string(i % accounts)));
+      },
+      kPipelineDepth);
+  std::snprintf(label, sizeof label, "login paced at %.0f/s (half piped)", half_piped);
+  Print(engine, label, paced_piped);
 }
 
 }  // namespace
