@@ -391,12 +391,19 @@ void RunEngine(const char* engine, const std::string& database, const std::strin
     run.Run("statistic update, 1 client", 1, submit);
     run.Run("statistic update, " + many, options.clients, submit);
   }
-  // The top read when every answer comes from the database (no cache).
+  // Every answer from the database (no cache): the top, and the ranks as several instances
+  // over one database serve them (the service's default).
   const BoardRun uncached(engine, database, folder, options, 0);
   const auto ticket = uncached.Login("reader");
   uncached.Run("top-100 uncached, 1 client", 1, [&](int, long) { return TopRequest(ticket); });
   uncached.Run("top-100 uncached, " + std::to_string(options.clients) + " clients", options.clients,
                [&](int, long) { return TopRequest(ticket); });
+  for (const auto& [place, custom_id] :
+       {std::pair{"top", seeded.top}, {"middle", seeded.middle}, {"bottom", seeded.bottom}}) {
+    const auto player = uncached.Login(custom_id);
+    uncached.Run(std::string("around-me (10) uncached, ") + place + ", 1 client", 1,
+                 [&](int, long) { return AroundRequest(player); });
+  }
 }
 
 }  // namespace
