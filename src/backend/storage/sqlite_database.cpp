@@ -114,8 +114,20 @@ class SqliteConnection final : public Connection {
  public:
   explicit SqliteConnection(const SqliteOptions& options) : db_(OpenDatabase(options)) {
     const std::string synchronous = options.synchronous == "full" ? "FULL" : "NORMAL";
-    ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=" + synchronous +
-                  "; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY");
+    // Processes opening a new file together: its switch to WAL can be refused at once, with no
+    // busy wait, while another makes the same switch, so it is tried again for the busy time.
+    const auto give_up = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(options.busy_timeout_ms);
+    for (;;) {
+      try {
+        ExecuteScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=" + synchronous +
+                      "; PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY");
+        break;
+      } catch (const StorageUnavailable&) {
+        if (std::chrono::steady_clock::now() >= give_up) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    }
     if (options.background_checkpoint && options.path != ":memory:") {
       sqlite3_wal_autocheckpoint(db_, 0);
       checkpointer_ = std::make_unique<Checkpointer>(options);
